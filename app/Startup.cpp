@@ -1,0 +1,28 @@
+#include "Startup.h"
+
+#include "DebugLog.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace pixmora {
+
+bool IsCollageSwitch(const std::string& arg) {
+    static const std::string kWord = "diveruraz";
+    if (arg.size() != kWord.size() + 1) return false;
+    if (arg[0] != '-' && arg[0] != '/' && arg[0] != '\\') return false;
+    return std::equal(kWord.begin(), kWord.end(), arg.begin() + 1,
+                      [](char w, char a) { return w == std::tolower((unsigned char)a); });
+}
+
+bool HasCollageSwitch(const std::vector<std::string>& args) {
+    return std::any_of(args.begin() + std::min<size_t>(1, args.size()), args.end(),
+                       IsCollageSwitch);
+}
+
+void LogStartup(const std::vector<std::string>& args) {
+    DebugLog("Param Count:" + std::to_string(args.empty() ? 0 : args.size() - 1));
+    for (const std::string& a : args) DebugLog(a);
+}
+
+} // namespace pixmora
