@@ -560,6 +560,7 @@ void TgmCurvesTool::DrawGraph(TBitmap32& graph) {
                 }
         }
     }
+    graph.Changed();
 }
 
 void TgmCurvesTool::DrawXRange(TBitmap32& bar) {

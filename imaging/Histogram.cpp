@@ -93,6 +93,7 @@ void TgmGimpHistogram::DrawView(int channel) {
         for (int y = h - 1; y >= h - rows; --y)
             view_.SetPixel(x, y, barColor_);
     }
+    view_.Changed();
 }
 
 TgmGimpColorBar::TgmGimpColorBar() {
@@ -142,6 +143,7 @@ void TgmGimpColorBar::Draw(TBitmap32& target) const {
                 row[x] = c;
         }
     }
+    target.Changed();
 }
 
 } // namespace pixmora

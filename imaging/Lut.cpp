@@ -43,6 +43,7 @@ void ApplyLut(const TgmGimpLut& lut, const TBitmap32& source, TBitmap32& dest, i
                 d[x] = (c & 0xFF000000u) | grey[c & 0xFF];
             }
         }
+        dest.Changed();
         return;
     }
 
@@ -67,6 +68,7 @@ void ApplyLut(const TgmGimpLut& lut, const TBitmap32& source, TBitmap32& dest, i
                 (c & 0xFF000000u) | red[(c >> 16) & 0xFF] | green[(c >> 8) & 0xFF] | blue[c & 0xFF];
         }
     }
+    dest.Changed();
 }
 
 } // namespace pixmora
