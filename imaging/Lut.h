@@ -46,4 +46,9 @@ struct TgmGimpLut {
 // table the lut does not have counts as identity. `dest` may be `source`.
 void ApplyLut(const TgmGimpLut& lut, const TBitmap32& source, TBitmap32& dest, int channels);
 
+namespace lutdetail {
+// Tests turn the vector path off to check the plain one on machines that have both.
+extern bool simdAllowed;
+} // namespace lutdetail
+
 } // namespace pixmora

@@ -37,20 +37,23 @@ TColor32 LutReference(const TgmGimpLut& lut, TColor32 c, int channels) {
 } // namespace
 
 TEST(ApplyLut, MatchesPlainRuleForEveryFlagSet) {
+    // 37 columns: vector steps of 16 pixels and a tail.
     const TBitmap32 src = RandomImage(37, 23, 5);
-    for (int n : {3, 1, 0}) {
-        const TgmGimpLut lut = RandomLut(n, 9);
-        for (int flags : {0, 1, 2, 4, 5, 7, 8, 9, 15}) {
-            TBitmap32 dst(3, 3, clWhite32);
-            ApplyLut(lut, src, dst, flags);
-            ASSERT_EQ(dst.Width(), src.Width());
-            ASSERT_EQ(dst.Height(), src.Height());
-            for (int y = 0; y < src.Height(); ++y)
-                for (int x = 0; x < src.Width(); ++x)
-                    ASSERT_EQ(dst.Pixel(x, y), LutReference(lut, src.Pixel(x, y), flags))
-                        << "n " << n << " flags " << flags << " at " << x << "," << y;
+    for (bool simd : {true, false})
+        for (int n : {3, 1, 0}) {
+            lutdetail::simdAllowed = simd;
+            const TgmGimpLut lut = RandomLut(n, 9);
+            for (int flags : {0, 1, 2, 4, 5, 7, 8, 9, 15}) {
+                TBitmap32 dst(3, 3, clWhite32);
+                ApplyLut(lut, src, dst, flags);
+                ASSERT_EQ(dst.Width(), src.Width());
+                ASSERT_EQ(dst.Height(), src.Height());
+                for (int y = 0; y < src.Height(); ++y)
+                    for (int x = 0; x < src.Width(); ++x)
+                        ASSERT_EQ(dst.Pixel(x, y), LutReference(lut, src.Pixel(x, y), flags))
+                            << "n " << n << " flags " << flags << " at " << x << "," << y;
+            }
         }
-    }
 }
 
 TEST(ApplyLut, InPlaceAndThreadCountGiveTheSameResult) {
