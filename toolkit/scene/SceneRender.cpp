@@ -98,7 +98,7 @@ QImage BevelOverlay(const QImage& content, double direction, double size) {
             if ((c[x] >> 24) == 0) continue;
             const double gx = (A(x + 1, y) - A(x - 1, y)) / 2, gy = (A(x, y + 1) - A(x, y - 1)) / 2;
             // The surface rises towards the inside: its slope faces -gradient.
-            const double s = std::clamp((gx * lx + gy * ly) * gain, -1.0, 1.0);
+            const double s = std::clamp(-(gx * lx + gy * ly) * gain, -1.0, 1.0);
             const int a = int(std::abs(s) * 200);
             if (a == 0) continue;
             const uint32_t v = s > 0 ? uint32_t(a) : 0u; // white highlight or black shade
