@@ -107,11 +107,10 @@ void TImageObject::Paint(QPainter& p) const {
     } else {
         // At one device pixel per picture pixel show the pixels as they are.
         const QRectF devRect = dev.mapRect(target);
-        const bool oneToOne = dev.type() <= QTransform::TxScale &&
-                              std::abs(std::abs(sx) - 1) < 1e-9 &&
-                              std::abs(std::abs(sy) - 1) < 1e-9 &&
-                              devRect.left() == std::round(devRect.left()) &&
-                              devRect.top() == std::round(devRect.top());
+        const bool oneToOne =
+            dev.type() <= QTransform::TxScale && std::abs(std::abs(sx) - 1) < 1e-9 &&
+            std::abs(std::abs(sy) - 1) < 1e-9 && devRect.left() == std::round(devRect.left()) &&
+            devRect.top() == std::round(devRect.top());
         if (oneToOne) p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.drawImage(target, img);
     }

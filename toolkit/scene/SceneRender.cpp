@@ -241,7 +241,7 @@ void PaintLayered(QPainter& p, const TSceneObject& obj, const EffectSet& fx) {
         for (auto* g : fx.innerGlows) {
             QImage ig = Silhouette(content, g->Color(), 1.0, true);
             BlurImage(ig, std::max(0.5, g->Softness() * kSoftnessToRadius * scale));
-            Boost(ig, 1.6);
+            Boost(ig, 2.2);
             MaskBy(ig, content);
             op.setOpacity(g->GlowOpacity());
             op.drawImage(0, 0, ig);

@@ -25,9 +25,9 @@ struct PathCase {
 TEST(SvgPath, ParsesAbsoluteRelativeAndRepeatedCommands) {
     const PathCase cases[] = {
         {"M 0,0 L 10,0 L 10,5 Z", {0, 0, 10, 5}, 4},
-        {"m1,1 l9,0 0,4 z", {1, 1, 9, 4}, 4},          // repeated relative lineto
-        {"M0,0 10,0 10,10", {0, 0, 10, 10}, 3},          // moveto's extra pairs are lines
-        {"M10-5.5.5", {0, 0, 0, 0}, 0},                  // three numbers: fails (odd pair)
+        {"m1,1 l9,0 0,4 z", {1, 1, 9, 4}, 4},   // repeated relative lineto
+        {"M0,0 10,0 10,10", {0, 0, 10, 10}, 3}, // moveto's extra pairs are lines
+        {"M10-5.5.5", {0, 0, 0, 0}, 0},         // three numbers: fails (odd pair)
         {"M0 0H8V4h-8z", {0, 0, 8, 4}, 5},
         {"M0,0 C 0,10 10,10 10,0", {0, 0, 10, 7.5}, 4},
         {"M0,0 c0,10 10,10 10,0 s10,-10 10,0", {0, -7.5, 20, 15}, 7},
@@ -269,7 +269,8 @@ TEST(SceneText, MalformedTextGivesAClearErrorNeverAnObject) {
     }
     // Deep nesting is refused instead of exhausting the stack.
     std::string deep = head;
-    for (int i = 0; i < 200; ++i) deep += "Group {\n";
+    for (int i = 0; i < 200; ++i)
+        deep += "Group {\n";
     std::string err;
     EXPECT_EQ(TSceneObject::FromText(deep, &err), nullptr);
     EXPECT_NE(err.find("nested too deeply"), std::string::npos) << err;

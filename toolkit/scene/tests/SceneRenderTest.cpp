@@ -37,11 +37,13 @@ TColor32 At(const QImage& img, int x, int y) {
     return reinterpret_cast<const TColor32*>(
         img.convertToFormat(QImage::Format_ARGB32).constScanLine(y))[x];
 }
-int Alpha(const QImage& img, int x, int y) { return int(At(img, x, y) >> 24); }
+int Alpha(const QImage& img, int x, int y) {
+    return int(At(img, x, y) >> 24);
+}
 
-const std::map<char, TColor32> kColours = {
-    {'.', 0x00000000u}, {'R', 0xFFFF0000u}, {'G', 0xFF00FF00u},
-    {'B', 0xFF0000FFu}, {'W', 0xFFFFFFFFu}, {'K', 0xFF000000u}};
+const std::map<char, TColor32> kColours = {{'.', 0x00000000u}, {'R', 0xFFFF0000u},
+                                           {'G', 0xFF00FF00u}, {'B', 0xFF0000FFu},
+                                           {'W', 0xFFFFFFFFu}, {'K', 0xFF000000u}};
 
 TEST(SceneRender, EmptySizeGivesAnEmptyBitmap) {
     TRectangleObject r;
@@ -113,7 +115,8 @@ TEST(SceneRender, ImageWraps) {
     EXPECT_EQ(At(fit, 3, 2), 0xFF0000FFu);
     img.SetWrap(TContentWrap::Stretch);
     const QImage st = RenderObjectImage(img);
-    for (int y = 0; y < 4; ++y) EXPECT_EQ(Alpha(st, 0, y), 255);
+    for (int y = 0; y < 4; ++y)
+        EXPECT_EQ(Alpha(st, 0, y), 255);
 }
 
 TEST(SceneRender, BackgroundTilesItsBitmap) {
@@ -164,7 +167,8 @@ TEST(SceneRender, PathIsStretchedOrFittedIntoTheBox) {
     EXPECT_EQ(Alpha(fit, 4, 0), 255);
     EXPECT_FALSE(p.SetPathData("M 1")); // invalid: nothing drawn
     const QImage none = RenderObjectImage(p);
-    for (int x = 0; x < 16; ++x) EXPECT_EQ(Alpha(none, x, 0), 0);
+    for (int x = 0; x < 16; ++x)
+        EXPECT_EQ(Alpha(none, x, 0), 0);
 }
 
 TEST(SceneRender, LinesAndArrows) {
@@ -173,7 +177,8 @@ TEST(SceneRender, LinesAndArrows) {
     line.SetStrokeColor(0xFF000000u);
     line.SetStrokeThickness(2);
     const QImage d = RenderObjectImage(line);
-    for (int i = 1; i < 11; ++i) EXPECT_GT(Alpha(d, i, i), 200) << i; // on the diagonal
+    for (int i = 1; i < 11; ++i)
+        EXPECT_GT(Alpha(d, i, i), 200) << i; // on the diagonal
     EXPECT_EQ(Alpha(d, 11, 0), 0);
     EXPECT_EQ(Alpha(d, 0, 11), 0);
     line.SetLineKind(TLineKind::Horizontal);
@@ -186,11 +191,11 @@ TEST(SceneRender, LinesAndArrows) {
     arrow.SetStrokeThickness(4);
     arrow.SetEndCapSize(20);
     const QImage a = RenderObjectImage(arrow);
-    EXPECT_GT(Alpha(a, 10, 10), 200);  // shaft
-    EXPECT_EQ(Alpha(a, 10, 3), 0);     // above the shaft
-    EXPECT_GT(Alpha(a, 25, 3), 200);   // the head is as high as the cap
-    EXPECT_EQ(Alpha(a, 19, 3), 0);     // but starts only cap size before the tip
-    EXPECT_GT(Alpha(a, 38, 10), 100);  // tip
+    EXPECT_GT(Alpha(a, 10, 10), 200); // shaft
+    EXPECT_EQ(Alpha(a, 10, 3), 0);    // above the shaft
+    EXPECT_GT(Alpha(a, 25, 3), 200);  // the head is as high as the cap
+    EXPECT_EQ(Alpha(a, 19, 3), 0);    // but starts only cap size before the tip
+    EXPECT_GT(Alpha(a, 38, 10), 100); // tip
 }
 
 TEST(SceneRender, TextUsesTheFillInsideItsBox) {
@@ -217,14 +222,17 @@ TEST(SceneRender, TextUsesTheFillInsideItsBox) {
     t.SetFill(TSceneBrush::None());
     const QImage none = RenderObjectImage(t);
     for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 60; ++x) ASSERT_EQ(Alpha(none, x, y), 0);
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ(Alpha(none, x, y), 0);
 }
 
 TEST(SceneRender, BlurShapesHaveSoftEdgesAndNoStroke) {
     for (int round = 0; round < 2; ++round) {
         std::unique_ptr<TBlurShapeObject> b;
-        if (round) b = std::make_unique<TBlurRoundRectObject>();
-        else b = std::make_unique<TBlurRectangleObject>();
+        if (round)
+            b = std::make_unique<TBlurRoundRectObject>();
+        else
+            b = std::make_unique<TBlurRectangleObject>();
         b->SetSize(40, 30);
         EXPECT_EQ(b->Softness(), 0.3);
         EXPECT_EQ(b->BlurRadius(), 0.3 * 15);
@@ -336,8 +344,8 @@ TEST(SceneEffects, GlowInnerGlowBlurBevelReflection) {
     const TColor32 edge = At(img, 21, 35), centre = At(img, 35, 35);
     EXPECT_GT(int((edge >> 16) & 255), 0x98); // tinted yellow at the edge
     EXPECT_LT(int(edge & 255), 0x80);
-    EXPECT_EQ(centre, 0xFF808080u);           // untouched in the middle
-    EXPECT_EQ(Alpha(img, 17, 35), 0);         // nothing outside
+    EXPECT_EQ(centre, 0xFF808080u);   // untouched in the middle
+    EXPECT_EQ(Alpha(img, 17, 35), 0); // nothing outside
     ig->SetEnabled(false);
 
     auto* b = r->Add<TBlurEffect>();
@@ -350,7 +358,7 @@ TEST(SceneEffects, GlowInnerGlowBlurBevelReflection) {
     auto* bv = r->Add<TBevelEffect>();
     img = PaintAt(*r);
     const int lit = int((At(img, 22, 35) >> 16) & 255), shaded = int((At(img, 47, 35) >> 16) & 255);
-    EXPECT_GT(lit, 0x90);   // light from the top-left
+    EXPECT_GT(lit, 0x90);    // light from the top-left
     EXPECT_LT(shaded, 0x70); // shade at the bottom-right
     EXPECT_EQ(Alpha(img, 17, 35), 0);
     bv->SetEnabled(false);

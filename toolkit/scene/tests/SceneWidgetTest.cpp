@@ -189,7 +189,8 @@ TEST_F(SceneWidget, DoubleClickContextMenuAndDrop) {
     QTest::mouseDClick(&scene, Qt::LeftButton, {}, QPoint(250, 80));
     EXPECT_EQ(dbl, std::vector<TSceneObject*>{b});
 
-    QContextMenuEvent ce(QContextMenuEvent::Mouse, QPoint(100, 80), scene.mapToGlobal(QPoint(100, 80)));
+    QContextMenuEvent ce(QContextMenuEvent::Mouse, QPoint(100, 80),
+                         scene.mapToGlobal(QPoint(100, 80)));
     QApplication::sendEvent(&scene, &ce);
     EXPECT_EQ(menu, std::vector<TSceneObject*>{a});
     EXPECT_EQ(scene.Selected(), a); // the menu is about the selected object
