@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace pixmora {
 
@@ -98,6 +99,54 @@ private:
     TgmGimpLut lut_;
     int channel_ = 0;
     bool isColor_ = true;
+};
+
+} // namespace pixmora
+
+namespace pixmora {
+
+// The two bars of the levels dialog: a colour strip (rows 0–11) over triangular
+// arrows (rows 12–19), and the mouse rules that move the arrows. Pixel work and
+// arithmetic only, so the dialog just shows the bitmaps and forwards the mouse.
+class TgmLevelsBars {
+public:
+    struct InputArrows {
+        int low, gamma, high;
+        double delta; // half the distance from low to high
+    };
+
+    // Arrow positions on a bar of width barWidth (strip width barWidth − 6 from x = 3).
+    static InputArrows InputArrowsOf(const TgmLevels& levels, int channel, int barWidth);
+    static std::array<int, 2> OutputArrowsOf(const TgmLevels& levels, int channel, int barWidth);
+
+    // Each fills the whole bar with `face`, then draws the strip at (3, 0): the input
+    // strip shows the display transfer (call CalculateTransfers first), the output
+    // strip the plain ramp of the channel.
+    static void DrawInputStrip(TBitmap32& bar, const TgmLevels& levels, int channel, TColor32 face);
+    static void DrawOutputStrip(TBitmap32& bar, int channel, TColor32 face);
+    // Rows 12–19 filled with `face` and the arrows drawn: low black, gamma grey, high white.
+    static void DrawInputArrows(TBitmap32& bar, const TgmLevels& levels, int channel,
+                                TColor32 face);
+    static void DrawOutputArrows(TBitmap32& bar, const TgmLevels& levels, int channel,
+                                 TColor32 face);
+
+    // Mouse on the input bar: the press picks the nearest of low, gamma and high (the
+    // first wins a tie); press and moves then set that value from bar x.
+    void InputPress(TgmLevels& levels, int channel, int x, int barWidth);
+    void InputMove(TgmLevels& levels, int channel, int x, int barWidth);
+    // Mouse on the output bar: the nearer of output low and high; no ordering between them.
+    void OutputPress(TgmLevels& levels, int channel, int x, int barWidth);
+    void OutputMove(TgmLevels& levels, int channel, int x, int barWidth);
+    int ActiveArrow() const { return active_; } // 0 low, 1 gamma, 2 high; -1 none
+
+    // The gamma up-down (1..100, 10 for gamma 1) and the gamma text ("1", "0.9", "1.25").
+    static int GammaPosition(double gamma);
+    static double GammaOfPosition(int position) { return (position - 10) / 10.0 + 1; }
+    static std::string GammaText(double gamma);
+
+private:
+    static int BarValue(int x, int barWidth);
+    int active_ = -1;
 };
 
 } // namespace pixmora

@@ -202,3 +202,95 @@ TEST(Levels, GreyStretchUsesTheValueChannelOnly) {
     EXPECT_EQ(tool.Levels().HighInput[0], 40);
     EXPECT_EQ(tool.Levels().HighInput[1], 255);
 }
+
+TEST(LevelsBars, ArrowPositions) {
+    TgmLevels levels;
+    levels.LowInput[0] = 20;
+    levels.HighInput[0] = 200; // on a 320 bar: 3 + rnd(314·20/256) = 28, 3 + rnd(245.3) = 248
+    struct Case {
+        double gamma;
+        int position;
+    } cases[] = {{1.0, 138}, {10.0, 28}, {0.1, 248}, {0.0, 248}};
+    for (const Case& c : cases) {
+        levels.Gamma[0] = c.gamma;
+        const auto a = TgmLevelsBars::InputArrowsOf(levels, 0, 320);
+        EXPECT_EQ(a.low, 28);
+        EXPECT_EQ(a.high, 248);
+        EXPECT_EQ(a.gamma, c.position) << c.gamma;
+    }
+    levels.LowOutput[2] = 255;
+    levels.HighOutput[2] = 0;
+    EXPECT_EQ(TgmLevelsBars::OutputArrowsOf(levels, 2, 320), (std::array<int, 2>{316, 3}));
+}
+
+TEST(LevelsBars, DraggingArrows) {
+    TgmLevels levels;
+    TgmLevelsBars bars;
+    levels.HighInput[1] = 128; // arrows at 3, 82 (gamma), 160 on a 320 bar
+    bars.InputPress(levels, 1, 150, 320);
+    EXPECT_EQ(bars.ActiveArrow(), 2);
+    EXPECT_EQ(levels.HighInput[1], 119); // rnd(147 / 314 × 255)
+    bars.InputMove(levels, 1, -40, 320);
+    EXPECT_EQ(levels.HighInput[1], 0); // not below the low input
+    levels.HighInput[1] = 255;
+
+    // Arrows at 3, 160 (gamma: rnd(159.5) is even) and 316; delta 156.5.
+    bars.InputPress(levels, 1, 100, 320);
+    EXPECT_EQ(bars.ActiveArrow(), 1);
+    EXPECT_EQ(levels.Gamma[1], 2.4); // 1 / 10^((100 − 159.5) / 156.5) = 2.39989 to two decimals
+    bars.InputMove(levels, 1, 400, 320); // limited to the high arrow
+    EXPECT_EQ(levels.Gamma[1], 0.1);
+    bars.InputMove(levels, 1, 0, 320);
+    EXPECT_EQ(levels.Gamma[1], 10.0);
+
+    bars.InputPress(levels, 1, 4, 320);
+    EXPECT_EQ(bars.ActiveArrow(), 0);
+    levels.HighInput[1] = 50;
+    bars.InputMove(levels, 1, 300, 320);
+    EXPECT_EQ(levels.LowInput[1], 50); // not above the high input
+
+    bars.OutputPress(levels, 1, 310, 320);
+    bars.OutputMove(levels, 1, 3, 320);
+    EXPECT_EQ(levels.HighOutput[1], 0); // output ends are not ordered
+    EXPECT_EQ(levels.LowOutput[1], 0);
+
+    // Coinciding low and high arrows leave no room for the gamma: it stays.
+    levels.LowInput[2] = levels.HighInput[2] = 90;
+    levels.Gamma[2] = 1.5;
+    TgmLevelsBars gammaBars;
+    gammaBars.InputPress(levels, 0, 160, 320);
+    ASSERT_EQ(gammaBars.ActiveArrow(), 1);
+    gammaBars.InputMove(levels, 2, 200, 320);
+    EXPECT_EQ(levels.Gamma[2], 1.5);
+    gammaBars.InputPress(levels, 2, 113, 320); // all three at 113: low wins the tie
+    EXPECT_EQ(gammaBars.ActiveArrow(), 0);
+}
+
+TEST(LevelsBars, GammaControl) {
+    EXPECT_EQ(TgmLevelsBars::GammaPosition(1.0), 10);
+    EXPECT_EQ(TgmLevelsBars::GammaPosition(0.1), 1);
+    EXPECT_EQ(TgmLevelsBars::GammaPosition(10.9), 109);
+    EXPECT_EQ(TgmLevelsBars::GammaOfPosition(100), 10.0);
+    EXPECT_EQ(TgmLevelsBars::GammaText(1.0), "1");
+    EXPECT_EQ(TgmLevelsBars::GammaText(TgmLevelsBars::GammaOfPosition(9)), "0.9");
+    EXPECT_EQ(TgmLevelsBars::GammaText(1.25), "1.25");
+}
+
+TEST(LevelsBars, StripsAndArrowsDraw) {
+    TgmLevels levels;
+    levels.LowInput[0] = 128;
+    levels.CalculateTransfers();
+    TBitmap32 bar(320, 20);
+    const TColor32 face = 0xFFF0F0F0u;
+    TgmLevelsBars::DrawInputStrip(bar, levels, 0, face);
+    TgmLevelsBars::DrawInputArrows(bar, levels, 0, face);
+    EXPECT_EQ(bar.Pixel(0, 5), face);
+    EXPECT_EQ(bar.Pixel(3, 5), 0xFF000000u);   // below the low input: black
+    EXPECT_EQ(bar.Pixel(316, 5), 0xFFFFFFFFu); // white at the right end
+    EXPECT_EQ(bar.Pixel(3, 12), face);
+    EXPECT_EQ(bar.Pixel(160, 12), 0xFF000000u); // tip of the low arrow at 3 + rnd(314 · 128 / 256)
+    EXPECT_EQ(bar.Pixel(316, 15), 0xFFFFFFFFu); // white high arrow, outlined in black
+    EXPECT_EQ(bar.Pixel(315, 15), 0xFF000000u);
+    EXPECT_EQ(bar.Pixel(238, 18), 0xFF808080u); // grey gamma arrow midway
+    EXPECT_EQ(bar.Pixel(235, 19), 0xFF000000u);
+}
