@@ -166,7 +166,19 @@ void Magick(benchmark::State& state, const std::string& operation) {
     BENCHMARK(BM_Magick_##name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)
 
 MAGICK_BENCH(Startup, "");
+// Levels: input range and gamma.
 MAGICK_BENCH(Level, "-level 10%,90%,1.2");
+// Curves: a tone table applied through a colour lookup image.
+MAGICK_BENCH(CurvesClut, "\\( -size 1x256 gradient: -sigmoidal-contrast 3,50% \\) -clut");
+// Colour balance: a different level range per channel; with preserved luminosity an HSL
+// round trip on top.
+MAGICK_BENCH(ChannelLevels,
+             "-channel R -level 0,95% -channel G -level 3%,100% -channel B -level 0,90% +channel");
+MAGICK_BENCH(ChannelLevelsModulate, "-channel R -level 0,95% -channel G -level 3%,100% "
+                                    "-channel B -level 0,90% +channel -modulate 100,100,100");
+// Hue/saturation in HSL and HSV.
+MAGICK_BENCH(ModulateHSL, "-modulate 105,120,110");
+MAGICK_BENCH(ModulateHSV, "-define modulate:colorspace=HSV -modulate 105,120,110");
 MAGICK_BENCH(BrightnessContrast, "-brightness-contrast 20x30");
 
 } // namespace
