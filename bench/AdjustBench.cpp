@@ -6,7 +6,9 @@
 // with its output discarded; the "Magick/Startup" row is the same command without an
 // operation, so a row's operation alone costs its time minus that one.
 #include "BrightnessContrast.h"
+#include "ColorBalance.h"
 #include "Curves.h"
+#include "HueSaturation.h"
 #include "Levels.h"
 
 #include <benchmark/benchmark.h>
@@ -107,6 +109,41 @@ void BM_Adjust_BrightnessContrast(benchmark::State& state) {
     SetBytes(state);
 }
 BENCHMARK(BM_Adjust_BrightnessContrast)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ColorBalance(benchmark::State& state, bool preserve) {
+    TgmColorBalance tool(Photo());
+    tool.SetTransferRange(TgmColorBalance::trShadows);
+    tool.SetCyanRed(20);
+    tool.SetTransferRange(TgmColorBalance::trMidtones);
+    tool.SetMagentaGreen(-30);
+    tool.SetYellowBlue(15);
+    tool.SetPreserveLuminosity(preserve);
+    for (auto _ : state) {
+        tool.Execute(Dest());
+        benchmark::DoNotOptimize(Dest().Bits());
+    }
+    SetBytes(state);
+}
+void BM_Adjust_ColorBalance(benchmark::State& state) { ColorBalance(state, false); }
+BENCHMARK(BM_Adjust_ColorBalance)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_Adjust_ColorBalancePreserve(benchmark::State& state) { ColorBalance(state, true); }
+BENCHMARK(BM_Adjust_ColorBalancePreserve)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void HueSaturation(benchmark::State& state, TgmHueSaturation::Model model) {
+    for (auto _ : state) {
+        TgmHueSaturation::Execute(Photo(), Dest(), model, 10, 30, 15);
+        benchmark::DoNotOptimize(Dest().Bits());
+    }
+    SetBytes(state);
+}
+void BM_Adjust_HueSaturationHLS(benchmark::State& state) {
+    HueSaturation(state, TgmHueSaturation::HLS);
+}
+BENCHMARK(BM_Adjust_HueSaturationHLS)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_Adjust_HueSaturationHSV(benchmark::State& state) {
+    HueSaturation(state, TgmHueSaturation::HSV);
+}
+BENCHMARK(BM_Adjust_HueSaturationHSV)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- ImageMagick -------------------------------------------------------------------------
 
