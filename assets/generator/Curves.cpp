@@ -1,0 +1,9 @@
+#include "Generators.h"
+
+namespace assetgen {
+
+Entries CurvesPack(const std::string&) {
+    return {};
+}
+
+} // namespace assetgen

@@ -1,0 +1,9 @@
+#include "Generators.h"
+
+namespace assetgen {
+
+Entries TexturePack() {
+    return {};
+}
+
+} // namespace assetgen
