@@ -2,6 +2,7 @@
 #include "Color32.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace pixmora {
@@ -39,7 +40,21 @@ public:
     void SetOuterColor(TColor32 c) { outerColor_ = c; }
 
     void Clear(TColor32 c = clTransparent32);
-    void Assign(const TBitmap32& other) { *this = other; }
+    // Copies size, pixels and drawing properties; never the change handler.
+    void Assign(const TBitmap32& other) {
+        if (&other != this) *this = other;
+        Changed();
+    }
+
+    // Change notification. Whole-image operations (set size, clear, fills, assign,
+    // loads, being drawn on) signal it; code that writes pixels through ScanLine or
+    // SetPixel calls Changed() itself. Between BeginUpdate and EndUpdate the signals
+    // fold into one, sent by the outermost EndUpdate.
+    using TChangeHandler = std::function<void(TBitmap32&)>;
+    void SetOnChange(TChangeHandler handler) { change_.handler = std::move(handler); }
+    void BeginUpdate() { ++change_.updateCount; }
+    void EndUpdate();
+    void Changed();
 
     bool operator==(const TBitmap32& o) const {
         return width_ == o.width_ && height_ == o.height_ && pixels_ == o.pixels_;
@@ -50,6 +65,17 @@ private:
     int height_ = 0;
     TColor32 outerColor_ = clTransparent32;
     std::vector<TColor32> pixels_;
+
+    // The change handler belongs to one object: copies and moves start without it.
+    struct ChangeState {
+        TChangeHandler handler;
+        int updateCount = 0;
+        bool pending = false;
+        ChangeState() = default;
+        ChangeState(const ChangeState&) {}
+        ChangeState& operator=(const ChangeState&) { return *this; }
+    };
+    ChangeState change_;
 };
 
 } // namespace pixmora

@@ -1,0 +1,68 @@
+#pragma once
+// Strict PNG and JPEG readers and writers on TBitmap32 (libpng, libjpeg-turbo).
+//
+// Each function is bound to one format and its extension. A wrong extension is a
+// programming error of the caller and raises EAssertionFailed. Readers give no image
+// (nullptr) for a missing file and for anything they cannot decode, including
+// pictures that declare more than kMaxImageSide pixels on a side or more than
+// kMaxImageBytes of pixels (refused before any allocation). Writers raise
+// EImageWriteError when the file cannot be written.
+
+#include "Bitmap32.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class QIODevice;
+
+namespace pixmora {
+
+// Raised for a file name whose extension does not fit the function.
+class EAssertionFailed : public std::logic_error {
+public:
+    EAssertionFailed() : std::logic_error("Assertion failure") {}
+};
+
+// Raised by the writers when the file cannot be created or written completely.
+class EImageWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Pictures larger than this are treated as undecodable by every reader.
+constexpr int kMaxImageSide = 30000;
+constexpr std::uint64_t kMaxImageBytes = std::uint64_t(1) << 30; // 4 bytes per pixel
+
+// True when a picture of that size may be decoded into a TBitmap32.
+bool ImageSizeAllowed(std::uint64_t width, std::uint64_t height);
+
+// PNG: any colour type, bit depth, palette, transparency chunk and interlacing.
+// The name's last three characters, upper-cased, must be "PNG".
+std::unique_ptr<TBitmap32> LoadPngFile(const std::string& fileName);
+// Decodes from the stream's current position; the stream is left after the data read.
+std::unique_ptr<TBitmap32> LoadPngStream(QIODevice& stream);
+// Decodes PNG bytes held in memory (resources, pack entries).
+std::unique_ptr<TBitmap32> LoadPngMemory(std::span<const std::uint8_t> bytes);
+
+// JPEG: greyscale, colour, CMYK/YCCK, baseline and progressive; every pixel comes
+// out opaque. The extension, lower-cased, must be ".jpg" or ".jpeg".
+std::unique_ptr<TBitmap32> LoadJpegFile(const std::string& fileName);
+std::unique_ptr<TBitmap32> LoadJpegStream(QIODevice& stream);
+std::unique_ptr<TBitmap32> LoadJpegMemory(std::span<const std::uint8_t> bytes);
+
+// Writes a non-interlaced PNG whose decoded pixels, alpha included, equal the
+// image's. Does nothing for an empty name; the extension must be ".png".
+void SavePngFile(const std::string& fileName, const TBitmap32& bitmap);
+// Writes a baseline colour JPEG at quality 90 from the red, green and blue values,
+// ignoring alpha. Does nothing for an empty name; the extension must be ".jpg"/".jpeg".
+void SaveJpegFile(const std::string& fileName, const TBitmap32& bitmap);
+
+// The encoders behind the writers, to memory.
+std::vector<std::uint8_t> EncodePng(const TBitmap32& bitmap);
+std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& bitmap, int quality = 90);
+
+} // namespace pixmora

@@ -1,0 +1,40 @@
+#pragma once
+// The editor's picture codec: any of BMP, JPEG, PNG, TIFF, GIF and ICO into a
+// TSceneBitmap through Qt's image readers, and out again by extension.
+//
+// Nothing here reports failures to the user: a file that cannot be read leaves the
+// bitmap as it was, a name without an encoder writes nothing. The results say what
+// happened for callers that care.
+
+#include "SceneBitmap.h"
+
+#include <string>
+
+class QIODevice;
+
+namespace pixmora {
+
+// "*.bmp;*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.gif;*.ico"
+std::string PictureFileTypes();
+
+// Decodes the file into the bitmap (which takes the picture's size) and signals its
+// change. A missing or undecodable file leaves the bitmap unchanged and gives false.
+// Photos with an EXIF orientation come out the right way up.
+bool LoadPictureFile(const std::string& fileName, TSceneBitmap& bitmap);
+
+// Writes by the lower-cased extension: .jpg/.jpeg, .bmp, .png, .tif/.tiff, .gif.
+// `options` is blank-separated name=value items; "quality=N" (0..100, name in any
+// case) sets the JPEG quality, other items are ignored. Returns false, writing
+// nothing, for any other extension or when the file cannot be written.
+bool SavePictureFile(const TSceneBitmap& bitmap, const std::string& fileName,
+                     const std::string& options = {});
+
+// Writes the bitmap as one complete image file at the stream's position: PNG when
+// any pixel has an alpha below 255, else JPEG at quality 100.
+bool SavePictureStream(const TSceneBitmap& bitmap, QIODevice& stream);
+
+// Decodes the image file held from the stream's position to its end, whatever its
+// type, into the bitmap and signals the change. Unchanged and false when it cannot.
+bool LoadPictureStream(TSceneBitmap& bitmap, QIODevice& stream);
+
+} // namespace pixmora
