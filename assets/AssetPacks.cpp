@@ -1,12 +1,11 @@
 #include "AssetPacks.h"
 
 #include "DebugLog.h"
+#include "ImageIO.h"
 #include "Resources.h"
+#include "SysUtils.h"
 #include "ZipReader.h"
 
-#include <QImage>
-
-#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
@@ -41,40 +40,7 @@ bool WriteFileAtomically(const fs::path& target, const std::vector<std::uint8_t>
     return !ec;
 }
 
-std::optional<TBitmap32> FromQImage(const QImage& decoded) {
-    if (decoded.isNull()) return std::nullopt;
-    QImage image = decoded.convertToFormat(QImage::Format_ARGB32);
-    TBitmap32 bitmap(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const TColor32*>(image.constScanLine(y));
-        std::copy(row, row + image.width(), bitmap.ScanLine(y));
-    }
-    return bitmap;
-}
-
-std::optional<TBitmap32> DecodeResource(std::string_view name, std::string_view type,
-                                        const char* format) {
-    auto bytes = FindResource(name, type);
-    if (!bytes) return std::nullopt;
-    return FromQImage(QImage::fromData(bytes->data(), int(bytes->size()), format));
-}
-
 } // namespace
-
-fs::path AssetDataFolder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    fs::path base;
-    if (xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".local" / "share";
-    else
-        base = fs::temp_directory_path();
-    fs::path folder = base / "ZentroxPixmora";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    return folder;
-}
 
 bool ExtractPackEntry(std::string_view resourceName, std::string_view resourceType,
                       std::string_view entryPath, std::vector<std::uint8_t>& stream) {
@@ -157,7 +123,7 @@ bool UnpackPack(std::string_view resourceName, std::string_view filterWord,
         DebugLog("Unpack: no pack resource " + std::string(resourceName));
         return false;
     }
-    return UnpackArchive(*archive, AssetDataFolder(), filterWord, minimumSize, targets);
+    return UnpackArchive(*archive, fs::path(GetDataFolder()), filterWord, minimumSize, targets);
 }
 
 bool PackFolderReady(const fs::path& folder) {
@@ -201,12 +167,25 @@ std::vector<std::string> ReadSymbolLists() {
     return paths;
 }
 
-std::optional<TBitmap32> LoadPngResource(std::string_view resourceName) {
-    return DecodeResource(resourceName, "png", "PNG");
+bool LoadCurvesPreset(std::string_view entryPath, TgmCurvesTool& tool) {
+    std::vector<std::uint8_t> stream;
+    if (ExtractPackEntry("QRX_Adjustments", "BIN", entryPath, stream) &&
+        tool.LoadFromMemory(stream))
+        return true;
+    std::string path(entryPath);
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return tool.LoadFromFile(AddPathDelimiter(GetExeDir()) + path);
 }
 
-std::optional<TBitmap32> LoadJpegResource(std::string_view resourceName) {
-    return DecodeResource(resourceName, "jpg", "JPG");
+std::unique_ptr<TBitmap32> LoadPngResource(std::string_view resourceName) {
+    auto bytes = FindResource(resourceName, "png");
+    return bytes ? LoadPngMemory(*bytes) : nullptr;
+}
+
+std::unique_ptr<TBitmap32> LoadJpegResource(std::string_view resourceName) {
+    auto bytes = FindResource(resourceName, "jpg");
+    return bytes ? LoadJpegMemory(*bytes) : nullptr;
 }
 
 } // namespace pixmora

@@ -1,9 +1,11 @@
 #pragma once
 #include "Bitmap32.h"
+#include "Curves.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,12 +55,15 @@ bool PackFolderReady(const std::filesystem::path& folder);
 void ReadSymbolLists(const std::function<void(const std::string& pathData)>& addPath);
 std::vector<std::string> ReadSymbolLists();
 
-// Decode the program's own picture resources of type "png" and "jpg"; nothing when
-// the resource is missing or cannot be decoded.
-std::optional<TBitmap32> LoadPngResource(std::string_view resourceName);
-std::optional<TBitmap32> LoadJpegResource(std::string_view resourceName);
+// Loads a curves preset ("Adjustments\\<Name>.gcv") into the tool: from the curves pack
+// QRX_ADJUSTMENTS, and when that fails from the same path under the program folder.
+// The result is that of the last loader tried; a tool whose presets cannot be found
+// keeps its curves.
+bool LoadCurvesPreset(std::string_view entryPath, TgmCurvesTool& tool);
 
-// The folder unpacked packs live in.
-std::filesystem::path AssetDataFolder();
+// Decode the program's own picture resources of type "png" and "jpg" with the strict
+// readers; nothing when the resource is missing or cannot be decoded.
+std::unique_ptr<TBitmap32> LoadPngResource(std::string_view resourceName);
+std::unique_ptr<TBitmap32> LoadJpegResource(std::string_view resourceName);
 
 } // namespace pixmora

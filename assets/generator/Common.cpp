@@ -1,6 +1,6 @@
 #include "Common.h"
 
-#include <QBuffer>
+#include "ImageIO.h"
 
 namespace assetgen {
 
@@ -216,23 +216,12 @@ TBitmap32 RotateCW(const TBitmap32& src) {
     return out;
 }
 
-namespace {
-Bytes Encode(const QImage& image, const char* format, int quality) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, quality);
-    return Bytes(data.begin(), data.end());
-}
-} // namespace
-
 Bytes EncodePng(const TBitmap32& b) {
-    return Encode(Wrap(const_cast<TBitmap32&>(b)).copy(), "PNG", 0);
+    return pixmora::EncodePng(b);
 }
 
 Bytes EncodeJpeg(const TBitmap32& b, int quality) {
-    return Encode(Wrap(const_cast<TBitmap32&>(b)).convertToFormat(QImage::Format_RGB888), "JPG",
-                  quality);
+    return pixmora::EncodeJpeg(b, quality);
 }
 
 Bytes EncodeBmp24(const TBitmap32& b) {

@@ -1,6 +1,7 @@
 #include "AssetPacks.h"
 #include "DebugLog.h"
 #include "Resources.h"
+#include "SysUtils.h"
 #include "ZipReader.h"
 
 #include <gtest/gtest.h>
@@ -442,4 +443,47 @@ TEST(Resources, PackListNamesTheTwentyTwoPicturePacks) {
         "Mask",     "Muffler",  "FunnyObject",   "Woundplast", "Carton", "Earrings",
         "Heart",    "Bow",      "Flower",        "Fingernail"};
     EXPECT_EQ(names, expected);
+}
+
+TEST(Curves, PresetsComeFromThePackAndElseFromTheProgramFolder) {
+    TBitmap32 grey(4, 1);
+    for (int x = 0; x < 4; ++x)
+        grey.SetPixel(x, 0,
+                      Color32(std::uint8_t(60 * x), std::uint8_t(60 * x), std::uint8_t(60 * x)));
+    auto run = [&](TgmCurvesTool& tool) {
+        TBitmap32 out;
+        tool.Execute(out, 7);
+        return out;
+    };
+
+    std::vector<std::uint8_t> file;
+    ASSERT_TRUE(ExtractPackEntry("QRX_ADJUSTMENTS", "BIN", "Adjustments\\SoftElegance.gcv", file));
+    EXPECT_EQ(file.size(), TgmCurvesTool::kFileSize);
+
+    TgmCurvesTool tool(grey);
+    tool.BuildLut(3);
+    tool.ResetAllChannels();
+    TBitmap32 identity = run(tool);
+    EXPECT_TRUE(LoadCurvesPreset("Adjustments\\SoftElegance.gcv", tool));
+    EXPECT_NE(run(tool), identity);
+
+    // Absent everywhere: false, and the tool keeps what it had.
+    TgmCurvesTool fresh(grey);
+    fresh.BuildLut(3);
+    fresh.ResetAllChannels();
+    EXPECT_FALSE(LoadCurvesPreset("Adjustments\\NoSuchPreset.gcv", fresh));
+    EXPECT_EQ(run(fresh), identity);
+
+    // A loose file beside the program is the fallback.
+    const fs::path folder = fs::path(GetExeDir()) / "Adjustments";
+    fs::create_directories(folder);
+    const fs::path loose = folder / ("LooseTest" + std::to_string(getpid()) + ".gcv");
+    std::ofstream(loose, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    TgmCurvesTool other(grey);
+    other.BuildLut(3);
+    other.ResetAllChannels();
+    EXPECT_TRUE(LoadCurvesPreset("Adjustments\\" + loose.filename().string(), other));
+    EXPECT_EQ(run(other), run(tool));
+    fs::remove(loose);
 }
