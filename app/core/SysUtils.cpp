@@ -116,10 +116,16 @@ std::string GetWindowsDir(bool withDelimiter) {
     return withDelimiter ? std::string("/usr/") : std::string("/usr");
 }
 
-std::string GetExeDir() {
+std::string GetExePath() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    fs::path dir = ec ? fs::current_path(ec) : exe.parent_path();
+    return ec ? std::string() : exe.string();
+}
+
+std::string GetExeDir() {
+    std::string exe = GetExePath();
+    std::error_code ec;
+    fs::path dir = exe.empty() ? fs::current_path(ec) : fs::path(exe).parent_path();
     return AddPathDelimiter(dir.string());
 }
 
@@ -293,8 +299,8 @@ std::string GetSpecialFolder(int folder) {
     return RemovePathDelimiter(QStandardPaths::writableLocation(where).toStdString());
 }
 
-std::string MakeTempFileName() {
-    return GetTempDir() + TimeStampText() + std::to_string(UniqueTickCount()) + ".znxtemp";
+std::string MakeTempFileName(const std::string& extension) {
+    return GetTempDir() + TimeStampText() + std::to_string(UniqueTickCount()) + extension;
 }
 
 std::string GetDataFolder() {

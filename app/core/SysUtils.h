@@ -43,6 +43,8 @@ std::string GetWindowsDir(bool withDelimiter);
 
 // The folder of the running program file, ending with "/".
 std::string GetExeDir();
+// The full path of the running program file (to start another instance of it).
+std::string GetExePath();
 
 // Size in bytes; -1 when the path does not exist, is a folder or cannot be reached.
 std::int64_t GetFileSize64(const std::string& path);
@@ -84,8 +86,9 @@ std::uint64_t UniqueTickCount();
 // Empty for the rest. The folder is not created; the result has no trailing "/".
 std::string GetSpecialFolder(int folder);
 
-// GetTempDir + TimeStampText + tick count + ".znxtemp".
-std::string MakeTempFileName();
+// GetTempDir + TimeStampText + tick count + extension (".znxtemp" unless given, for
+// example ".pictemp" for the editor's undo snapshots).
+std::string MakeTempFileName(const std::string& extension = ".znxtemp");
 
 // The per-user data folder ZentroxPixmora under the data home, ending with "/";
 // created with all missing parents when it does not exist.

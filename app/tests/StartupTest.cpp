@@ -46,7 +46,7 @@ TEST(Startup, LogsParamCountAndEveryArgument) {
 TEST(Startup, LanguageIsLoadedBeforeTheCommandLineIsLogged) {
     // A language file next to this program, found the way start-up finds it.
     std::string file = GetExeDir() + "language.znxlang";
-    ASSERT_FALSE(std::filesystem::exists(file));
+    std::filesystem::remove(file); // left over from an interrupted run
     struct Cleanup {
         std::string path;
         ~Cleanup() {

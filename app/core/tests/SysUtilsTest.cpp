@@ -99,7 +99,7 @@ TEST(SysUtils, ExeDirIsTheFolderOfThisProgram) {
     std::string dir = GetExeDir();
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir.back(), '/');
-    EXPECT_TRUE(fs::exists(dir + "appcore_tests"));
+    EXPECT_EQ(GetExePath(), dir + "appcore_tests");
 }
 
 TEST(SysUtils, FileSize) {
@@ -196,6 +196,8 @@ TEST(SysUtils, TempFileNamesNeverCollide) {
         QRegularExpression::escape(tmp.path()) + "/[0-9]{4}(-[0-9]{1,2}){5}[0-9]+\\.znxtemp";
     EXPECT_TRUE(Matches(a, form)) << a;
     EXPECT_TRUE(Matches(b, form)) << b;
+    EXPECT_TRUE(Matches(MakeTempFileName(".pictemp"),
+                        QRegularExpression::escape(tmp.path()) + "/[0-9-]+\\.pictemp"));
     std::uint64_t t1 = UniqueTickCount(), t2 = UniqueTickCount();
     EXPECT_LT(t1, t2);
 }
