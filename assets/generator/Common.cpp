@@ -5,8 +5,12 @@
 namespace assetgen {
 
 double Hash2(int x, int y, int period, std::uint32_t seed) {
-    x = ((x % period) + period) % period;
-    y = ((y % period) + period) % period;
+    return Hash2(x, y, period, period, seed);
+}
+
+double Hash2(int x, int y, int periodX, int periodY, std::uint32_t seed) {
+    x = ((x % periodX) + periodX) % periodX;
+    y = ((y % periodY) + periodY) % periodY;
     std::uint32_t h =
         std::uint32_t(x) * 0x8DA6B343u ^ std::uint32_t(y) * 0xD8163841u ^ seed * 0xCB1AB31Fu;
     h ^= h >> 15;
@@ -18,13 +22,32 @@ double Hash2(int x, int y, int period, std::uint32_t seed) {
 }
 
 double TileNoise(double x, double y, int size, int period, std::uint32_t seed) {
-    double u = x * period / size, v = y * period / size;
+    return TileNoise2(x, y, size, period, period, seed);
+}
+
+double TileFbm2(double x, double y, int size, int periodX, int periodY, int octaves,
+                std::uint32_t seed, double gain) {
+    double sum = 0, amp = 1, norm = 0;
+    for (int o = 0; o < octaves; ++o) {
+        sum += amp *
+               TileNoise2(x, y, size, periodX << o, periodY << o, seed + 101u * std::uint32_t(o));
+        norm += amp;
+        amp *= gain;
+    }
+    return sum / norm;
+}
+
+double TileNoise2(double x, double y, int size, int periodX, int periodY, std::uint32_t seed) {
+    const int period = periodX;
+    const int periodV = periodY;
+    double u = x * periodX / size, v = y * periodY / size;
     int ix = int(std::floor(u)), iy = int(std::floor(v));
     double fx = u - ix, fy = v - iy;
     auto fade = [](double t) { return t * t * t * (t * (t * 6 - 15) + 10); };
     double sx = fade(fx), sy = fade(fy);
-    double a = Hash2(ix, iy, period, seed), b = Hash2(ix + 1, iy, period, seed);
-    double c = Hash2(ix, iy + 1, period, seed), d = Hash2(ix + 1, iy + 1, period, seed);
+    double a = Hash2(ix, iy, period, periodV, seed), b = Hash2(ix + 1, iy, period, periodV, seed);
+    double c = Hash2(ix, iy + 1, period, periodV, seed),
+           d = Hash2(ix + 1, iy + 1, period, periodV, seed);
     return Mix(Mix(a, b, sx), Mix(c, d, sx), sy);
 }
 

@@ -51,10 +51,15 @@ private:
 // Lattice hash in [0, 1) for integer coordinates, wrapped by the period so that the
 // noise built on it tiles.
 double Hash2(int x, int y, int period, std::uint32_t seed);
+double Hash2(int x, int y, int periodX, int periodY, std::uint32_t seed);
 
 // Smooth value noise with period `period` cells over a tile of `size` pixels:
 // noise(x + size, y) == noise(x, y).
 double TileNoise(double x, double y, int size, int period, std::uint32_t seed);
+// Value noise with different periods across and down (streaks, fibres, grain).
+double TileNoise2(double x, double y, int size, int periodX, int periodY, std::uint32_t seed);
+double TileFbm2(double x, double y, int size, int periodX, int periodY, int octaves,
+                std::uint32_t seed, double gain = 0.5);
 // Sum of octaves of TileNoise, normalised to about [0, 1].
 double TileFbm(double x, double y, int size, int basePeriod, int octaves, std::uint32_t seed,
                double gain = 0.5);

@@ -8,9 +8,11 @@
 #include <zip.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <unistd.h>
 
 using namespace pixmora;
@@ -486,4 +488,79 @@ TEST(Curves, PresetsComeFromThePackAndElseFromTheProgramFolder) {
     EXPECT_TRUE(LoadCurvesPreset("Adjustments\\" + loose.filename().string(), other));
     EXPECT_EQ(run(other), run(tool));
     fs::remove(loose);
+}
+
+namespace {
+// Checks path data: M, L, C, Z (either case), each drawing command followed by whole
+// groups of numbers, every figure starting with a move.
+bool ValidPathData(const std::string& s, std::string& why) {
+    std::size_t i = 0;
+    char cmd = 0;
+    int numbers = 0;
+    auto groupOk = [&] {
+        int need = (cmd == 'C' || cmd == 'c') ? 6 : 2;
+        if (cmd == 'Z' || cmd == 'z') need = 0;
+        return need == 0 ? numbers == 0 : numbers > 0 && numbers % need == 0;
+    };
+    while (i < s.size()) {
+        char c = s[i];
+        if (c == ' ' || c == ',' || c == '\t') {
+            ++i;
+        } else if (std::strchr("MLCZmlcz", c)) {
+            if (cmd && !groupOk()) return why = std::string("bad group before ") + c, false;
+            if (!cmd && c != 'M' && c != 'm') return why = "does not start with a move", false;
+            cmd = c, numbers = 0, ++i;
+        } else if (c == '-' || c == '+' || c == '.' ||
+                   std::isdigit(static_cast<unsigned char>(c))) {
+            char* end = nullptr;
+            std::strtod(s.c_str() + i, &end);
+            if (end == s.c_str() + i) return why = "bad number", false;
+            i = std::size_t(end - s.c_str());
+            ++numbers;
+        } else {
+            return why = std::string("unexpected ") + c, false;
+        }
+    }
+    if (!cmd || !groupOk()) return why = "bad ending", false;
+    return true;
+}
+} // namespace
+
+TEST(Symbols, SixListsOfPathsWithTheirOutlineCounts) {
+    auto names = Names("QRX_Symbol");
+    const std::vector<std::string> files = {"Symbol/Symbol.txt",      "Symbol/Webdings.txt",
+                                            "Symbol/Wingdings.txt",   "Symbol/Wingdings 2.txt",
+                                            "Symbol/Wingdings 3.txt", "Symbol/ZMsSerif.txt"};
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.end()), files);
+    std::size_t total = 0;
+    for (auto& f : files) {
+        std::vector<std::uint8_t> b;
+        ASSERT_TRUE(ExtractPackEntry("QRX_Symbol", "bin", f, b));
+        std::size_t lines = 0;
+        std::string text(b.begin(), b.end()), line;
+        std::istringstream in(text);
+        while (std::getline(in, line))
+            if (!line.empty() && line != "\r") ++lines;
+        EXPECT_GE(lines, 190u) << f;
+        EXPECT_LE(lines, 223u) << f;
+        total += lines;
+    }
+    std::vector<std::string> paths;
+    ReadSymbolLists([&](const std::string& p) { paths.push_back(p); });
+    EXPECT_EQ(paths.size(), total);
+    for (auto& p : paths) {
+        std::string why;
+        EXPECT_TRUE(ValidPathData(p, why)) << why << ": " << p.substr(0, 80);
+        EXPECT_EQ(p.find('\r'), std::string::npos);
+    }
+}
+
+TEST(Symbols, SpeechBubblesAreOnePathEach) {
+    for (const char* name : {"QRX_POP1", "QRX_POP2", "QRX_SPEAKPOP", "QRX_STARPOP"}) {
+        auto res = FindResource(name, "txt");
+        ASSERT_TRUE(res) << name;
+        std::string text(res->begin(), res->end()), why;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << name;
+        EXPECT_TRUE(ValidPathData(text, why)) << name << ": " << why;
+    }
 }

@@ -369,7 +369,7 @@ void SymbolSheets(const QString& gen, const QString& out) {
             QRectF box(10 + (i % cols) * (cell + 4), 28 + (i / cols) * (cell + 4), cell, cell);
             p.fillRect(box, QColor(0xF2F2F2));
             QPainterPath path = ParsePath(lines[i]);
-            path.setFillRule(Qt::WindingFill);
+            path.setFillRule(Qt::OddEvenFill); // as a plain path fills
             DrawFitted(p, path, box.adjusted(4, 4, -4, -4), QColor(0x203A60));
         }
         p.end();
