@@ -59,6 +59,19 @@ QPen MakeQPen(const TSceneBrush& b, double thickness, TStrokeDash dash, const QR
     return pen;
 }
 
+void StrokePath(QPainter& p, const QPainterPath& path, const QPen& pen) {
+    if (pen.style() == Qt::NoPen || pen.widthF() <= 0 || path.isEmpty()) return;
+    QPainterPathStroker s;
+    s.setWidth(pen.widthF());
+    s.setCapStyle(pen.capStyle());
+    s.setJoinStyle(pen.joinStyle());
+    s.setMiterLimit(pen.miterLimit());
+    if (pen.style() != Qt::SolidLine) s.setDashPattern(pen.dashPattern());
+    QPainterPath outline = s.createStroke(path);
+    outline.setFillRule(Qt::WindingFill);
+    p.fillPath(outline, pen.brush());
+}
+
 double DevicePixelRatio(const QPainter& p) {
     QPaintDevice* d = p.device();
     return d ? d->devicePixelRatioF() : 1.0;
