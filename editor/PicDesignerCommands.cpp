@@ -7,10 +7,7 @@
 #include "EditorFiles.h"
 #include "Language.h"
 #include "PictureCodec.h"
-#if __has_include("PixelOps.h")
 #include "PixelOps.h"
-#define PIXMORA_HAVE_PIXELOPS 1
-#endif
 #include "Scene.h"
 #include "SysUtils.h"
 #include "UndoHistory.h"
@@ -355,22 +352,11 @@ void TfrmPicDesigner::AddShadow() {
     AutoZoomCanvas();
 }
 
-bool TfrmPicDesigner::InvertAvailable() {
-#ifdef PIXMORA_HAVE_PIXELOPS
-    return true;
-#else
-    return false;
-#endif
-}
-
 void TfrmPicDesigner::Invert() {
-    if (!InvertAvailable()) return;
     if (!PrepareEdit()) return;
     TBitmap32 work;
     RootBitmap().AssignTo(work);
-#ifdef PIXMORA_HAVE_PIXELOPS
     InvertChannels(work, csRGB);
-#endif
     RootBitmap().AssignFrom(work);
     scene_->Repaint();
 }

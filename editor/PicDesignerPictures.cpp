@@ -2,11 +2,7 @@
 // packs, shown as cells that a double-click adds to the document.
 #include "TfrmPicDesigner.h"
 
-#if __has_include("AssetPacks.h")
 #include "AssetPacks.h"
-#include "ZipReader.h"
-#define PIXMORA_HAVE_ASSETS 1
-#endif
 #include "DebugLog.h"
 #include "Language.h"
 #include "PictureCodec.h"
@@ -14,6 +10,7 @@
 #include "Scene.h"
 #include "SvgPath.h"
 #include "SysUtils.h"
+#include "ZipReader.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -53,7 +50,7 @@ QIcon SymbolIcon(const QPainterPath& path, int cell, qreal dpr, const QColor& co
     return QIcon(pm);
 }
 
-[[maybe_unused]] QIcon PictureIcon(const QImage& image, QSize cell, qreal dpr) {
+QIcon PictureIcon(const QImage& image, QSize cell, qreal dpr) {
     QPixmap pm(cell * dpr);
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
@@ -73,7 +70,7 @@ QIcon SymbolIcon(const QPainterPath& path, int cell, qreal dpr, const QColor& co
 
 std::vector<std::string> TfrmPicDesigner::OnlinePackNames() {
     std::vector<std::string> names;
-    auto bytes = FindResource("QRX_GRAPHICS", "txt");
+    auto bytes = FindResource("QRX_GRAPHICS", "bin");
     if (!bytes) return names;
     std::istringstream in(std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     std::string line;
@@ -117,9 +114,7 @@ void TfrmPicDesigner::ShowSymbols() {
     auto build = std::make_unique<PictureBuild>();
     build->symbols = true;
     build->cell = QSize(48, 48);
-#ifdef PIXMORA_HAVE_ASSETS
     build->paths = ReadSymbolLists();
-#endif
     pictureBuild_ = std::move(build);
     BuildNextPictureCells();
 }
@@ -132,7 +127,6 @@ void TfrmPicDesigner::ShowPack(const std::string& name, bool mirrored) {
         const auto& download = EditorExtensions().dialogs.downloadPack;
         if (!download || !download(this, "/photos/" + name + ".zip", file)) return;
     }
-#ifdef PIXMORA_HAVE_ASSETS
     auto build = std::make_unique<PictureBuild>();
     build->symbols = false;
     build->mirrored = mirrored;
@@ -149,9 +143,6 @@ void TfrmPicDesigner::ShowPack(const std::string& name, bool mirrored) {
     build->next = 1; // the first entry is the pack's folder
     pictureBuild_ = std::move(build);
     BuildNextPictureCells();
-#else
-    (void)mirrored;
-#endif
 }
 
 void TfrmPicDesigner::BuildNextPictureCells() {
@@ -178,7 +169,6 @@ void TfrmPicDesigner::BuildNextPictureCells() {
         }
         done = b->next >= b->paths.size();
     } else {
-#ifdef PIXMORA_HAVE_ASSETS
         for (; b->next < b->zip->Count() && made < kCellsPerTurn; ++b->next, ++made) {
             auto bytes = b->zip->Extract(b->next);
             if (!bytes) {
@@ -209,9 +199,6 @@ void TfrmPicDesigner::BuildNextPictureCells() {
             }
         }
         done = done || b->next >= b->zip->Count();
-#else
-        done = true;
-#endif
     }
     if (done) {
         FinishPictureList();

@@ -767,7 +767,6 @@ void TfrmPicDesigner::UpdateCommandStates() {
     Action("ActMergeLayers")->setEnabled(live && hasChildren);
     Action("ActNew")->setEnabled(live && bool(ext.dialogs.chooseBackground));
     Action("ActAddSymbol")->setEnabled(live && bool(ext.dialogs.chooseSymbol));
-    Action("ActInvert")->setEnabled(live && InvertAvailable());
     for (QMenu* m : act_->menus)
         m->menuAction()->setEnabled(live);
     for (auto& [button, action] : toolButtons_)

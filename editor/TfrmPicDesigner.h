@@ -228,7 +228,6 @@ private:
     void InstallSceneCallbacks();
     void ZoomChanged();
     void UpdateZoomLabel();
-    static bool InvertAvailable();
     void CanvasChanged();
     void PictureChanged();
     void SizeCanvasToPicture();

@@ -277,7 +277,6 @@ TEST_F(EditorCommands, AddShadowGrowsThePictureByTwiceTheDistance) {
 }
 
 TEST_F(EditorCommands, InvertKeepsAlpha) {
-    if (!w_->Action("ActInvert")->isEnabled()) GTEST_SKIP() << "no pixel operations yet";
     w_->LoadDocument(Picture(4, 4, 0x80102030), true);
     const TColor32 before = w_->RootBitmap().Pixel(1, 1);
     w_->Invert();

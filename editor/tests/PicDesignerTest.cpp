@@ -1,9 +1,6 @@
 // The editor window's document: start state, canvas rules, adding objects, loading
 // pictures, flattening and the pictures page.
-#if __has_include("AssetPacks.h")
 #include "AssetPacks.h"
-#define PIXMORA_HAVE_ASSETS 1
-#endif
 #include "EditorTestSupport.h"
 #include "Language.h"
 #include "SysUtils.h"
@@ -59,7 +56,7 @@ TEST_F(PicDesigner, StartsWithAnEmptyDocumentAndTheCommandsOfItsState) {
     EXPECT_EQ(w_->Action("ActUndo")->shortcut(), QKeySequence("Ctrl+Z"));
     EXPECT_EQ(w_->Action("ActFlipHorizontal")->shortcut(), QKeySequence("Ctrl+Alt+H"));
     for (const char* on : {"ActOpen", "ActSave", "ActPhotoCollage", "ActAddText", "ActCropImage",
-                           "ActAddShadow", "ActAbout"})
+                           "ActAddShadow", "ActInvert", "ActAbout"})
         EXPECT_TRUE(w_->Action(on)->isEnabled()) << on;
     for (const char* off : {"ActUndo", "ActMergeLayers", "ActScreenCapture", "ActSelection",
                             "ActDrawObject", "ActResize", "ActImageBolder", "ActHue", "ActLevels",
@@ -238,9 +235,7 @@ TEST_F(PicDesigner, AddActionsCreateObjectsWithTheirDefaults) {
     EXPECT_EQ(w_->Objects().back()->As<TSceneShape>()->Fill(), TSceneBrush::Solid(0x00FFFFFF));
     w_->AddCloudPop();
     auto* pop = w_->Objects().back()->As<TPathObject>();
-#ifdef PIXMORA_HAVE_ASSETS
     EXPECT_FALSE(pop->SourcePath().isEmpty());
-#endif
     EXPECT_EQ(pop->Wrap(), TContentWrap::Stretch);
     EXPECT_EQ(pop->Fill(), TSceneBrush::Solid(0xFFFFFFFF));
     w_->AddBlurRound();
@@ -289,7 +284,6 @@ TEST_F(PicDesigner, ComparePageShowsTheOpenedAndTheCurrentPicture) {
     EXPECT_NE(source->Thumbnail(), current->Thumbnail());
 }
 
-#ifdef PIXMORA_HAVE_ASSETS
 TEST_F(PicDesigner, SymbolListComesFromTheSymbolPackAndAddsPathObjects) {
     auto* combo = w_->findChild<QComboBox*>("cmbAddPicture");
     ASSERT_GE(combo->count(), 1);
@@ -345,4 +339,3 @@ TEST_F(PicDesigner, OnlinePacksAreListedAndAMissingPackLeavesTheListEmpty) {
     EXPECT_EQ(w_->findChild<QListWidget*>("listPictures")->count(), 0);
     dialogs.downloadPack = saved;
 }
-#endif
