@@ -87,11 +87,6 @@ std::vector<std::uint8_t> ReadFile(const std::string& fileName) {
 
 } // namespace
 
-bool ImageSizeAllowed(std::uint64_t width, std::uint64_t height) {
-    return width > 0 && height > 0 && width <= std::uint64_t(kMaxImageSide) &&
-           height <= std::uint64_t(kMaxImageSide) && width * height * 4 <= kMaxImageBytes;
-}
-
 std::unique_ptr<TBitmap32> LoadPngMemory(std::span<const std::uint8_t> bytes) {
     return DecodeWithQt(bytes, "png", false);
 }

@@ -5,7 +5,7 @@
 // programming error of the caller and raises EAssertionFailed. Readers give no image
 // (nullptr) for a missing file and for anything they cannot decode, including
 // pictures that declare more than kMaxImageSide pixels on a side or more than
-// kMaxImageBytes of pixels (refused before any allocation). Writers raise
+// kMaxImageBytes of pixels (Bitmap32.h) (refused before any allocation). Writers raise
 // EImageWriteError when the file cannot be written.
 
 #include "Bitmap32.h"
@@ -32,13 +32,6 @@ class EImageWriteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// Pictures larger than this are treated as undecodable by every reader.
-constexpr int kMaxImageSide = 30000;
-constexpr std::uint64_t kMaxImageBytes = std::uint64_t(1) << 30; // 4 bytes per pixel
-
-// True when a picture of that size may be decoded into a TBitmap32.
-bool ImageSizeAllowed(std::uint64_t width, std::uint64_t height);
 
 // PNG: any colour type, bit depth, palette, transparency chunk and interlacing.
 // The name's last three characters, upper-cased, must be "PNG".
