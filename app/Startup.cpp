@@ -1,6 +1,10 @@
 #include "Startup.h"
 
 #include "DebugLog.h"
+#include "LanguageFile.h"
+#include "SysUtils.h"
+
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cctype>
@@ -22,7 +26,20 @@ bool HasCollageSwitch(const std::vector<std::string>& args) {
 
 void LogStartup(const std::vector<std::string>& args) {
     DebugLog("Param Count:" + std::to_string(args.empty() ? 0 : args.size() - 1));
-    for (const std::string& a : args) DebugLog(a);
+    for (const std::string& a : args)
+        DebugLog(a);
+}
+
+void StartupBeforeWindows(const std::vector<std::string>& args) {
+    if (Is64BitSystem) DebugLog("64bit System");
+    DebugLog("Zentrox Pixmora 2.7 starting");
+    DebugLog(std::string("Qt ") + qVersion() + ", program folder " + GetExeDir());
+    LoadLanguage(""); // a failure is logged there; the English strings stay
+    LogStartup(args);
+}
+
+const char* AppTitleFor(const std::vector<std::string>& args) {
+    return HasCollageSwitch(args) ? kCollageAppTitle : kEditorAppTitle;
 }
 
 } // namespace pixmora

@@ -11,10 +11,19 @@ inline constexpr const char* kCollageAppTitle = "Zentrox Photo Collage";
 // True when an argument is the collage switch: "-", "/" or "\" followed by
 // "DiverUraz" in any letter case.
 bool IsCollageSwitch(const std::string& arg);
+// Looks at every argument after the program path.
 bool HasCollageSwitch(const std::vector<std::string>& args);
 
-// The start-up log: the fixed informational lines, then the command line.
-// args[0] is the program path; "Param Count:" does not count it.
+// The command-line log: "Param Count:" with the number of arguments (args[0], the
+// program path, not counted), then every argument from args[0] on, one line each.
 void LogStartup(const std::vector<std::string>& args);
+
+// Everything start-up does before the windowing framework starts, in this order:
+// "64bit System" when the flag is set, two informational lines, the language file
+// (built-in English strings when it cannot be read), the command-line log.
+void StartupBeforeWindows(const std::vector<std::string>& args);
+
+// The application title of the mode the command line asks for.
+const char* AppTitleFor(const std::vector<std::string>& args);
 
 } // namespace pixmora

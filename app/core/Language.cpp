@@ -16,7 +16,8 @@ const std::vector<Entry>& Table() {
 }
 
 void ResetToDefaults() {
-    for (const Entry& e : Table()) *e.value = e.defaultValue;
+    for (const Entry& e : Table())
+        *e.value = e.defaultValue;
 }
 
 } // namespace lang

@@ -10,9 +10,8 @@ extern "C" const pixmora::ResourceEntry* PixmoraResourceTable() __attribute__((w
 namespace pixmora {
 namespace {
 bool EqualNoCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-        return std::toupper(x) == std::toupper(y);
-    });
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::toupper(x) == std::toupper(y); });
 }
 } // namespace
 

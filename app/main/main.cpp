@@ -1,4 +1,3 @@
-#include "DebugLog.h"
 #include "Startup.h"
 #include "TfrmDiverUraz.h"
 #include "TfrmPicDesigner.h"
@@ -6,24 +5,25 @@
 #include <QApplication>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace pixmora;
 
 int main(int argc, char** argv) {
-    DebugLog("Zentrox Pixmora starting");
-    DebugLog("Build " __DATE__ " " __TIME__);
-    std::vector<std::string> args(argv, argv + argc);
-    LogStartup(args);
+    // The command line as given, before Qt takes its own options out of argv.
+    const std::vector<std::string> args(argv, argv + argc);
+    StartupBeforeWindows(args);
 
     QApplication app(argc, argv);
+
+    // Exactly one main window per process; the process ends when it closes.
     std::unique_ptr<QMainWindow> window;
-    if (HasCollageSwitch(args)) {
-        QApplication::setApplicationDisplayName(kCollageAppTitle);
+    QApplication::setApplicationDisplayName(AppTitleFor(args));
+    if (HasCollageSwitch(args))
         window = std::make_unique<TfrmDiverUraz>();
-    } else {
-        QApplication::setApplicationDisplayName(kEditorAppTitle);
+    else
         window = std::make_unique<TfrmPicDesigner>();
-    }
     window->show();
     return app.exec();
 }

@@ -1,5 +1,5 @@
-#include "Language.h"
 #include "Resources.h"
+#include "Language.h"
 
 #include <gtest/gtest.h>
 

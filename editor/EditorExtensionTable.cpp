@@ -1,0 +1,54 @@
+// The windows installed into the picture editor. Each group has its own function so
+// that windows added side by side land in different places of this file.
+#include "EditorExtensions.h"
+
+namespace pixmora {
+
+namespace {
+
+// Screen capture, picture selection, draw object, translator.
+void InstallToolWindows(TEditorExtensions& table) {
+    (void)table;
+}
+
+// Background, resize, frame, change-text, shape property and symbol list dialogs,
+// and the online pack download window.
+void InstallEditorDialogs(TEditorExtensions& table) {
+    (void)table;
+}
+
+// Hue/saturation, colour balance, curves, levels, brightness/contrast.
+void InstallAdjustmentDialogs(TEditorExtensions& table) {
+    (void)table;
+}
+
+// Pencil, emboss, add noise, antialias, split blur, motion blur.
+void InstallFilterDialogs(TEditorExtensions& table) {
+    (void)table;
+}
+
+// Fill light, soft focus, the paint brushes, image warp, skin polish and whitening.
+void InstallBeautifyDialogs(TEditorExtensions& table) {
+    (void)table;
+}
+
+} // namespace
+
+void InstallEditorExtensions(TEditorExtensions& table) {
+    InstallToolWindows(table);
+    InstallEditorDialogs(table);
+    InstallAdjustmentDialogs(table);
+    InstallFilterDialogs(table);
+    InstallBeautifyDialogs(table);
+}
+
+TEditorExtensions& EditorExtensions() {
+    static TEditorExtensions table = [] {
+        TEditorExtensions t;
+        InstallEditorExtensions(t);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace pixmora

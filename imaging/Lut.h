@@ -1,0 +1,54 @@
+#pragma once
+#include "Bitmap32.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace pixmora {
+
+// Channel numbering shared by the histogram, levels and curves. Histogram counts also
+// accept hcRGB, the sum of red, green and blue.
+enum HistogramChannel : int {
+    hcValue = 0,
+    hcRed = 1,
+    hcGreen = 2,
+    hcBlue = 3,
+    hcAlpha = 4,
+    hcRGB = 5,
+};
+
+// Channel flags of ApplyLut and the point operations.
+enum : int {
+    chRed = 1,
+    chGreen = 2,
+    chBlue = 4,
+    chRGB = 7,
+    chGrey = 8,
+};
+
+// Per-channel 256-entry lookup tables; table c maps the levels of channel c
+// (0 red, 1 green, 2 blue when NChannels is 3).
+struct TgmGimpLut {
+    using Table = std::array<std::uint8_t, 256>;
+
+    int NChannels = 0;
+    std::vector<Table> Luts;
+
+    // Discards the old tables and makes n identity tables.
+    void Resize(int nChannels);
+    bool Empty() const { return NChannels <= 0; }
+};
+
+// Maps every pixel of `source` through `lut` into `dest`, which takes the source size.
+// Flags: chGrey writes Luts[2][B] into all three colour channels; otherwise chRed,
+// chGreen, chBlue pick the channels that go through their table. Alpha is kept. A
+// table the lut does not have counts as identity. `dest` may be `source`.
+void ApplyLut(const TgmGimpLut& lut, const TBitmap32& source, TBitmap32& dest, int channels);
+
+namespace lutdetail {
+// Tests turn the vector path off to check the plain one on machines that have both.
+extern bool simdAllowed;
+} // namespace lutdetail
+
+} // namespace pixmora

@@ -1,0 +1,33 @@
+#pragma once
+// Painting helpers shared by the object kinds and the renderer (not part of the API).
+#include "SceneTypes.h"
+
+#include <QBrush>
+#include <QImage>
+#include <QPen>
+#include <QRectF>
+
+class QPainter;
+
+namespace pixmora {
+
+// Brush for painting `area` (local coordinates) with a scene brush.
+QBrush MakeQBrush(const TSceneBrush& b, const QRectF& area);
+QColor ToQColor(TColor32 c);
+// Pen for a stroke of the given brush, thickness and dash.
+QPen MakeQPen(const TSceneBrush& b, double thickness, TStrokeDash dash, const QRectF& area,
+              Qt::PenCapStyle cap = Qt::FlatCap, Qt::PenJoinStyle join = Qt::MiterJoin);
+
+// Gaussian blur of a premultiplied ARGB image in place; radius in pixels (the
+// distance at which a point's influence fades out).
+void BlurImage(QImage& image, double radius);
+
+// Device pixels per logical pixel of the painter's device.
+double DevicePixelRatio(const QPainter& p);
+// The painter's device area in device pixels.
+QRect DevicePixelRect(const QPainter& p);
+
+// Uniform scale the painter's device transform applies (geometric mean of the axes).
+double DeviceScale(const QPainter& p);
+
+} // namespace pixmora
