@@ -56,6 +56,9 @@ void SaveJpegFile(const std::string& fileName, const TBitmap32& bitmap);
 
 // The encoders behind the writers, to memory.
 std::vector<std::uint8_t> EncodePng(const TBitmap32& bitmap);
-std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& bitmap, int quality = 90);
+// fullChroma keeps the colour at full resolution (4:4:4) instead of halving it both
+// ways (4:2:0, the usual choice and that of the writer above).
+std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& bitmap, int quality = 90,
+                                     bool fullChroma = false);
 
 } // namespace pixmora
