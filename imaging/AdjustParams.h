@@ -29,7 +29,7 @@ inline const TAdjustParam* FindAdjustParam(std::span<const TAdjustParam> params,
 
 // Rounds to the nearest integer with ties to even (the default rounding of the FPU),
 // the rounding every adjustment formula uses.
-inline double RoundEven(double v) {
+inline double RoundTiesEven(double v) {
     return std::nearbyint(v);
 }
 

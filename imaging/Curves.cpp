@@ -171,7 +171,7 @@ void TgmCurves::PlotCurve(int channel, const TCurvePoint& p1, const TCurvePoint&
     double y = forward[0][1], dy = forward[1][1], dy2 = forward[2][1];
     const double dy3 = forward[3][1];
 
-    auto level = [](double v) { return int(std::clamp(RoundEven(v), 0.0, 255.0)); };
+    auto level = [](double v) { return int(std::clamp(RoundTiesEven(v), 0.0, 255.0)); };
     int lastx = level(x), lasty = level(y);
     curve[lastx] = std::uint8_t(lasty);
     for (int i = 0; i < 1000; ++i) {
@@ -271,7 +271,7 @@ void TgmCurvesTool::MakeLut(int nChannels, TgmGimpLut& lut) const {
     for (int c = 0; c < lut.NChannels; ++c)
         for (int j = 0; j < 256; ++j)
             lut.Luts[c][j] =
-                ClampByte(RoundEven(curves_.LutFunc(nChannels, c, j / 255.0) * 255.0 + 0.5));
+                ClampByte(RoundTiesEven(curves_.LutFunc(nChannels, c, j / 255.0) * 255.0 + 0.5));
 }
 
 void TgmCurvesTool::BuildLut(int nChannels) {
@@ -508,7 +508,7 @@ void TgmCurvesTool::MouseMove(int x, int y) {
         } else {
             for (int i = x1; i <= x2; ++i)
                 curve[i] =
-                    ClampByte(RoundEven(255 - (double(i - x1) * (y2 - y1) / (x2 - x1) + y1)));
+                    ClampByte(RoundTiesEven(255 - (double(i - x1) * (y2 - y1) / (x2 - x1) + y1)));
         }
         grabPoint_ = x;
         lastY_ = y;
@@ -541,16 +541,16 @@ void TgmCurvesTool::DrawGraph(TBitmap32& graph) {
     DrawLine(graph, w - 4, 3, w - 4, h - 4, grid);
 
     const auto& curve = curves_.Curve[channel_];
-    auto px = [&](double v) { return int(RoundEven(iw * v / 256)) + 3; };
-    auto py = [&](double v) { return int(RoundEven(ih * (255 - v) / 256)) + 3; };
+    auto px = [&](double v) { return int(RoundTiesEven(iw * v / 256)) + 3; };
+    auto py = [&](double v) { return int(RoundTiesEven(ih * (255 - v) / 256)) + 3; };
     for (int i = 1; i < 256; ++i)
         DrawLine(graph, px(i - 1), py(curve[i - 1]), px(i), py(curve[i]), 0xFF000000u);
 
     if (curves_.CurveType[channel_] == TgmCurves::ctSmooth) {
         for (const TCurvePoint& p : curves_.Points[channel_]) {
             if (p.Empty()) continue;
-            const int left = int(RoundEven(double(iw) * p.x / 256));
-            const int top = int(RoundEven(double(ih) * (255 - p.y) / 256));
+            const int left = int(RoundTiesEven(double(iw) * p.x / 256));
+            const int top = int(RoundTiesEven(double(ih) * (255 - p.y) / 256));
             for (int dy = 0; dy < 6; ++dy)
                 for (int dx = 0; dx < 6; ++dx) {
                     const double cx = dx + 0.5 - 3, cy = dy + 0.5 - 3;

@@ -73,9 +73,9 @@ void TgmGimpHistogram::DrawView(int channel) {
     const double maximum = GetMaximum(channel);
     double top;
     if (logarithmic)
-        top = maximum > 0 ? RoundEven(std::log(maximum)) : 1;
+        top = maximum > 0 ? RoundTiesEven(std::log(maximum)) : 1;
     else
-        top = RoundEven(maximum);
+        top = RoundTiesEven(maximum);
     // A logarithmic view whose largest bin holds one pixel has no height to scale to.
     if (top <= 0) return;
 
@@ -88,7 +88,7 @@ void TgmGimpHistogram::DrawView(int channel) {
             v = std::max(v, GetValue(channel, i));
         if (v <= 0) continue;
         const double scaled = logarithmic ? std::log(v) : v;
-        const double height = RoundEven(scaled * (h - 1) / top);
+        const double height = RoundTiesEven(scaled * (h - 1) / top);
         const int rows = int(std::min<double>(height, h));
         for (int y = h - 1; y >= h - rows; --y)
             view_.SetPixel(x, y, barColor_);

@@ -102,7 +102,7 @@ void TgmLevels::CalculateTransfers() {
             x = std::clamp(x, 0.0, 1.0);
             if (x > 0 && Gamma[j] != 0) x = std::pow(x, 1.0 / Gamma[j]);
             const double y = std::clamp(x * 255.0 + 0.5, 0.0, 255.0);
-            Input[j][i] = std::uint8_t(RoundEven(std::isnan(y) ? 0.0 : y));
+            Input[j][i] = std::uint8_t(RoundTiesEven(std::isnan(y) ? 0.0 : y));
         }
     }
 }
@@ -118,7 +118,7 @@ void TgmLevelsTool::BuildLut(int nChannels) {
             // infinity and give no number at all; such a level maps to black.
             if (std::isnan(x)) x = 0;
             x = std::clamp(x, 0.0, 255.0);
-            lut_.Luts[c][j] = std::uint8_t(RoundEven(x));
+            lut_.Luts[c][j] = std::uint8_t(RoundTiesEven(x));
         }
     }
 }
@@ -135,7 +135,7 @@ namespace pixmora {
 namespace {
 
 int Rnd(double v) {
-    return int(RoundEven(v));
+    return int(RoundTiesEven(v));
 }
 
 // A triangle pointing up with its tip at (x, 12), filled, outlined in black.
@@ -264,7 +264,7 @@ void TgmLevelsBars::InputMove(TgmLevels& levels, int channel, int x, int barWidt
         if (a.delta == 0) break;
         const int cx = std::clamp(x, a.low, a.high);
         const double g = 1 / std::pow(10.0, (cx - (a.low + a.delta)) / a.delta);
-        levels.Gamma[channel] = RoundEven(g * 100) / 100;
+        levels.Gamma[channel] = RoundTiesEven(g * 100) / 100;
         break;
     }
     default:

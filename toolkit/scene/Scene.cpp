@@ -543,6 +543,8 @@ void TScene::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TScene::mouseDoubleClickEvent(QMouseEvent* e) {
+    // The second press of a double click arrives only as this event.
+    mousePressEvent(e);
     const QPointF pos = e->position();
     TSceneObject* obj = ObjectAt(pos);
     if (designMode_) {

@@ -105,6 +105,13 @@ void TImageObject::Paint(QPainter& p) const {
         p.scale(1 / dpr, 1 / dpr);
         p.drawImage(QPointF(std::round(devRect.left()), std::round(devRect.top())), scaled_);
     } else {
+        // At one device pixel per picture pixel show the pixels as they are.
+        const QRectF devRect = dev.mapRect(target);
+        const bool oneToOne =
+            dev.type() <= QTransform::TxScale && std::abs(std::abs(sx) - 1) < 1e-9 &&
+            std::abs(std::abs(sy) - 1) < 1e-9 && devRect.left() == std::round(devRect.left()) &&
+            devRect.top() == std::round(devRect.top());
+        if (oneToOne) p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.drawImage(target, img);
     }
     p.restore();
@@ -344,13 +351,14 @@ void TButtonObject::Paint(QPainter& p) const {
     p.drawText(r.translated(0, pressed_ ? 1 : 0), Qt::AlignCenter, QString::fromStdString(text_));
 }
 bool TButtonObject::HandleMouseDown(const TSceneMouseEvent& e) {
-    if (e.button != Qt::LeftButton || !enabled_) return false;
+    if (e.button != Qt::LeftButton) return false;
+    if (!enabled_) return true; // swallowed: a disabled button never clicks
     pressed_ = true;
     Changed();
     return true;
 }
 bool TButtonObject::HandleMouseUp(const TSceneMouseEvent& e) {
-    if (!pressed_) return false;
+    if (!pressed_) return true;
     pressed_ = false;
     Changed();
     if (e.button == Qt::LeftButton && LocalRect().contains(e.localPos) && onClick) onClick(*this);

@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QImage>
+#include <QPainterPath>
 #include <QPen>
 #include <QRectF>
 
@@ -17,6 +18,10 @@ QColor ToQColor(TColor32 c);
 // Pen for a stroke of the given brush, thickness and dash.
 QPen MakeQPen(const TSceneBrush& b, double thickness, TStrokeDash dash, const QRectF& area,
               Qt::PenCapStyle cap = Qt::FlatCap, Qt::PenJoinStyle join = Qt::MiterJoin);
+
+// Strokes `path` by filling its outline: QPainter's own pen stroking bevels thin
+// corners that should be mitred.
+void StrokePath(QPainter& p, const QPainterPath& path, const QPen& pen);
 
 // Gaussian blur of a premultiplied ARGB image in place; radius in pixels (the
 // distance at which a point's influence fades out).

@@ -98,7 +98,7 @@ QImage BevelOverlay(const QImage& content, double direction, double size) {
             if ((c[x] >> 24) == 0) continue;
             const double gx = (A(x + 1, y) - A(x - 1, y)) / 2, gy = (A(x, y + 1) - A(x, y - 1)) / 2;
             // The surface rises towards the inside: its slope faces -gradient.
-            const double s = std::clamp((gx * lx + gy * ly) * gain, -1.0, 1.0);
+            const double s = std::clamp(-(gx * lx + gy * ly) * gain, -1.0, 1.0);
             const int a = int(std::abs(s) * 200);
             if (a == 0) continue;
             const uint32_t v = s > 0 ? uint32_t(a) : 0u; // white highlight or black shade
@@ -230,7 +230,7 @@ void PaintLayered(QPainter& p, const TSceneObject& obj, const EffectSet& fx) {
         for (auto* g : fx.glows) {
             QImage gl = Silhouette(content, g->Color(), 1.0);
             BlurImage(gl, std::max(0.5, g->Softness() * kSoftnessToRadius * scale));
-            Boost(gl, 2.0);
+            Boost(gl, 2.6);
             op.setOpacity(g->GlowOpacity());
             op.drawImage(0, 0, gl);
             op.setOpacity(1);
@@ -241,7 +241,7 @@ void PaintLayered(QPainter& p, const TSceneObject& obj, const EffectSet& fx) {
         for (auto* g : fx.innerGlows) {
             QImage ig = Silhouette(content, g->Color(), 1.0, true);
             BlurImage(ig, std::max(0.5, g->Softness() * kSoftnessToRadius * scale));
-            Boost(ig, 1.6);
+            Boost(ig, 2.2);
             MaskBy(ig, content);
             op.setOpacity(g->GlowOpacity());
             op.drawImage(0, 0, ig);

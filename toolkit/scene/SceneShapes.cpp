@@ -66,7 +66,7 @@ QRectF TSceneShape::ShapeRect() const {
 void TSceneShape::PaintPath(QPainter& p, const QPainterPath& path, bool fill) const {
     const QRectF area = LocalRect();
     if (fill && fill_.style != TBrushStyle::None) p.fillPath(path, MakeQBrush(fill_, area));
-    if (HasStroke()) p.strokePath(path, MakeQPen(stroke_, strokeThickness_, dash_, area));
+    if (HasStroke()) StrokePath(p, path, MakeQPen(stroke_, strokeThickness_, dash_, area));
 }
 void TSceneShape::CopyShapeFrom(const TSceneShape& o) {
     CopyBaseFrom(o);
@@ -199,9 +199,9 @@ QPointF TLineObject::EndPoint() const {
 }
 void TLineObject::Paint(QPainter& p) const {
     if (!HasStroke()) return;
-    p.setPen(MakeQPen(stroke_, strokeThickness_, dash_, LocalRect(), Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    p.drawLine(StartPoint(), EndPoint());
+    QPainterPath path(StartPoint());
+    path.lineTo(EndPoint());
+    StrokePath(p, path, MakeQPen(stroke_, strokeThickness_, dash_, LocalRect(), Qt::RoundCap));
 }
 bool TLineObject::HitLocal(QPointF l) const {
     return DistanceToSegment(l, StartPoint(), EndPoint()) <= std::max(strokeThickness_ / 2, 4.0);
@@ -253,9 +253,9 @@ void TArrowObject::Paint(QPainter& p) const {
     const QPointF base = tip - u * cap;
     QPointF shaftEnd = tip - u * (cap * 0.5);
     if (cap <= 0) shaftEnd = tip;
-    p.setPen(MakeQPen(stroke_, strokeThickness_, dash_, r, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    p.drawLine(a, shaftEnd);
+    QPainterPath shaft(a);
+    shaft.lineTo(shaftEnd);
+    StrokePath(p, shaft, MakeQPen(stroke_, strokeThickness_, dash_, r, Qt::RoundCap));
     if (cap > 0) {
         const double half = std::max(capSize_, strokeThickness_) / 2;
         QPainterPath head;
@@ -450,8 +450,8 @@ void TTextObject::Paint(QPainter& p) const {
                     outline.addPath(raw.pathForGlyph(idx[g]).translated(pos[g] + QPointF(dx, dy)));
             }
         }
-        p.strokePath(outline,
-                     MakeQPen(stroke_, strokeThickness_, dash_, box, Qt::RoundCap, Qt::RoundJoin));
+        StrokePath(p, outline,
+                   MakeQPen(stroke_, strokeThickness_, dash_, box, Qt::RoundCap, Qt::RoundJoin));
     }
     p.restore();
 }

@@ -35,6 +35,8 @@ public:
                 return Fail(err, "number after Z");
             }
             // A moveto's further point pairs are linetos.
+            if (path.elementCount() == 0 && cmd != 'M' && cmd != 'm')
+                return Fail(err, "path must start with M");
             const bool rel = std::islower(static_cast<unsigned char>(cmd));
             const char up = char(std::toupper(static_cast<unsigned char>(cmd)));
             const QPointF base = rel ? cur : QPointF(0, 0);

@@ -1,0 +1,100 @@
+#include "BlurSeparable.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace pixmora::blurdetail {
+
+namespace {
+
+// Rounds half to even after limiting to 0..255 (same result as rounding first).
+inline std::uint8_t RoundByte(float v) {
+    v = std::min(std::max(v, 0.0f), 255.0f);
+    v = (v + 12582912.0f) - 12582912.0f;
+    return std::uint8_t(int(v));
+}
+
+void Finish(const float* acc, int count, std::uint8_t* out, bool opaqueAlpha) {
+    for (int j = 0; j < count; ++j)
+        out[j] = RoundByte(acc[j]);
+    if (opaqueAlpha)
+        for (int j = 3; j < count; j += 4)
+            out[j] = 255;
+}
+
+} // namespace
+
+void ConvolveRows(const TBitmap32& src, TBitmap32& dst, const SeparableTaps& taps,
+                  bool opaqueAlpha) {
+    const int w = src.Width();
+    const int h = src.Height();
+    if (dst.Width() != w || dst.Height() != h) dst.SetSize(w, h);
+    if (src.Empty()) return;
+    int pad = 0;
+    for (int off : taps.offset)
+        pad = std::max(pad, std::abs(off));
+    const int count = w * 4;
+    const int ntaps = int(taps.weight.size());
+#pragma omp parallel
+    {
+        std::vector<float> ext(std::size_t(w + 2 * pad) * 4);
+        std::vector<float> acc(static_cast<std::size_t>(count));
+#pragma omp for schedule(static)
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* row = reinterpret_cast<const std::uint8_t*>(src.ScanLine(y));
+            for (int i = -pad; i < w + pad; ++i) {
+                const std::uint8_t* p = row + std::size_t(MirrorIndex(i, w)) * 4;
+                float* e = ext.data() + std::size_t(i + pad) * 4;
+                e[0] = p[0];
+                e[1] = p[1];
+                e[2] = p[2];
+                e[3] = p[3];
+            }
+            float* a = acc.data();
+            for (int t = 0; t < ntaps; ++t) {
+                const float wt = taps.weight[std::size_t(t)];
+                const float* e = ext.data() + std::size_t(taps.offset[std::size_t(t)] + pad) * 4;
+                if (t == 0)
+                    for (int j = 0; j < count; ++j)
+                        a[j] = wt * e[j];
+                else
+                    for (int j = 0; j < count; ++j)
+                        a[j] += wt * e[j];
+            }
+            Finish(a, count, reinterpret_cast<std::uint8_t*>(dst.ScanLine(y)), opaqueAlpha);
+        }
+    }
+}
+
+void ConvolveColumns(const TBitmap32& src, TBitmap32& dst, const SeparableTaps& taps,
+                     bool opaqueAlpha) {
+    const int w = src.Width();
+    const int h = src.Height();
+    if (dst.Width() != w || dst.Height() != h) dst.SetSize(w, h);
+    if (src.Empty()) return;
+    const int count = w * 4;
+    const int ntaps = int(taps.weight.size());
+#pragma omp parallel
+    {
+        std::vector<float> acc(static_cast<std::size_t>(count));
+#pragma omp for schedule(static)
+        for (int y = 0; y < h; ++y) {
+            float* a = acc.data();
+            for (int t = 0; t < ntaps; ++t) {
+                const float wt = taps.weight[std::size_t(t)];
+                const std::uint8_t* s = reinterpret_cast<const std::uint8_t*>(
+                    src.ScanLine(MirrorIndex(y + taps.offset[std::size_t(t)], h)));
+                if (t == 0)
+                    for (int j = 0; j < count; ++j)
+                        a[j] = wt * float(s[j]);
+                else
+                    for (int j = 0; j < count; ++j)
+                        a[j] += wt * float(s[j]);
+            }
+            Finish(a, count, reinterpret_cast<std::uint8_t*>(dst.ScanLine(y)), opaqueAlpha);
+        }
+    }
+}
+
+} // namespace pixmora::blurdetail

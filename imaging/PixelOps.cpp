@@ -1,0 +1,283 @@
+#include "PixelOps.h"
+
+#include "BlendModes.h"
+#include "ParallelRows.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace pixmora {
+
+namespace {
+
+bool SameSize(const TBitmap32& a, const TBitmap32& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height();
+}
+
+// dst[i] = fn(src[i]) over every pixel, rows in parallel; src may be dst.
+template <class Fn> void MapPixels(const TBitmap32& src, TBitmap32& dst, Fn fn) {
+    if (src.Empty() || !SameSize(src, dst)) return;
+    const int height = src.Height();
+    const int width = src.Width();
+    ParallelRows(height, width, [&](int y) {
+        const TColor32* s = src.ScanLine(y);
+        TColor32* d = dst.ScanLine(y);
+        for (int x = 0; x < width; ++x)
+            d[x] = fn(s[x]);
+    });
+}
+
+template <class Fn> void MapPixels(TBitmap32& image, Fn fn) {
+    MapPixels(image, image, fn);
+}
+
+// One lookup table per colour channel; alpha passes through.
+struct ChannelLuts {
+    std::array<std::uint8_t, 256> r, g, b;
+
+    template <class Fn> static ChannelLuts Same(Fn fn) {
+        ChannelLuts luts;
+        for (int i = 0; i < 256; ++i)
+            luts.r[i] = luts.g[i] = luts.b[i] = std::uint8_t(fn(i));
+        return luts;
+    }
+    TColor32 Apply(TColor32 c) const {
+        return (c & 0xFF000000u) | (TColor32(r[RedComponent(c)]) << 16) |
+               (TColor32(g[GreenComponent(c)]) << 8) | TColor32(b[BlueComponent(c)]);
+    }
+};
+
+void ApplyLuts(const TBitmap32& src, TBitmap32& dst, const ChannelLuts& luts) {
+    MapPixels(src, dst, [&](TColor32 c) { return luts.Apply(c); });
+}
+
+// Identity for the channels outside `channels`, fn for the others.
+template <class Fn> ChannelLuts SelectedLuts(TChannelSet channels, Fn fn) {
+    ChannelLuts luts;
+    for (int i = 0; i < 256; ++i) {
+        const auto v = std::uint8_t(fn(i));
+        luts.r[i] = (channels & csRed) ? v : std::uint8_t(i);
+        luts.g[i] = (channels & csGreen) ? v : std::uint8_t(i);
+        luts.b[i] = (channels & csBlue) ? v : std::uint8_t(i);
+    }
+    return luts;
+}
+
+// All three channels from the blue channel through a table.
+void GrayFromBlue(const TBitmap32& src, TBitmap32& dst, const std::array<std::uint8_t, 256>& lut) {
+    MapPixels(src, dst, [&](TColor32 c) {
+        const TColor32 v = lut[BlueComponent(c)];
+        return (c & 0xFF000000u) | (v << 16) | (v << 8) | v;
+    });
+}
+
+int ContrastValue(int c, int amount) {
+    const int d = amount * (c > 127 ? c - 127 : 127 - c) / 255;
+    return Clamp255(c >= 128 ? c + d : c - d);
+}
+
+std::array<std::uint8_t, 256> ContrastTable(int amount) {
+    std::array<std::uint8_t, 256> t;
+    for (int i = 0; i < 256; ++i)
+        t[i] = std::uint8_t(ContrastValue(i, amount));
+    return t;
+}
+
+} // namespace
+
+void BrightnessShift(TBitmap32& image, int amount) {
+    ApplyLuts(image, image, ChannelLuts::Same([&](int c) { return Clamp255(c + amount); }));
+}
+
+void BrightnessChannels(const TBitmap32& src, TBitmap32& dst, int amount, TChannelSet channels) {
+    if (channels & csGray) {
+        std::array<std::uint8_t, 256> t;
+        for (int i = 0; i < 256; ++i)
+            t[i] = std::uint8_t(Clamp255(i + amount));
+        GrayFromBlue(src, dst, t);
+        return;
+    }
+    ApplyLuts(src, dst, SelectedLuts(channels, [&](int c) { return Clamp255(c + amount); }));
+}
+
+void Contrast(TBitmap32& image, int amount, TChannelSet channels) {
+    ApplyLuts(image, image,
+              SelectedLuts(channels, [&](int c) { return ContrastValue(c, amount); }));
+}
+
+void ContrastCopy(const TBitmap32& src, TBitmap32& dst, int amount, TChannelSet channels) {
+    if (channels & csGray) {
+        GrayFromBlue(src, dst, ContrastTable(amount));
+        return;
+    }
+    ApplyLuts(src, dst, SelectedLuts(channels, [&](int c) { return ContrastValue(c, amount); }));
+}
+
+void TowardWhite(TBitmap32& image, int amount) {
+    ApplyLuts(image, image,
+              ChannelLuts::Same([&](int c) { return Clamp255(c + amount * (255 - c) / 255); }));
+}
+
+void InvertChannels(TBitmap32& image, TChannelSet channels) {
+    if (channels & csGray) {
+        std::array<std::uint8_t, 256> t;
+        for (int i = 0; i < 256; ++i)
+            t[i] = std::uint8_t(255 - i);
+        GrayFromBlue(image, image, t);
+        return;
+    }
+    ApplyLuts(image, image, SelectedLuts(channels, [](int c) { return 255 - c; }));
+}
+
+void Desaturate(TBitmap32& image) {
+    MapPixels(image, [](TColor32 c) {
+        const int r = RedComponent(c), g = GreenComponent(c), b = BlueComponent(c);
+        if (AlphaComponent(c) == 0 || (r == g && g == b)) return c;
+        const TColor32 v = TColor32(Luma(r, g, b));
+        return (c & 0xFF000000u) | (v << 16) | (v << 8) | v;
+    });
+}
+
+void Grayscale(TBitmap32& image) {
+    MapPixels(image, [](TColor32 c) {
+        const TColor32 v = TColor32(Intensity(c));
+        return (c & 0xFF000000u) | (v << 16) | (v << 8) | v;
+    });
+}
+
+void ApplyGamma(TBitmap32& image, double gamma) {
+    if (std::isnan(gamma)) return;
+    ApplyLuts(image, image, ChannelLuts::Same([&](int c) {
+                  const double v = RoundEven(255.0 * std::pow(c / 255.0, gamma));
+                  return v >= 255.0 ? 255 : Clamp255(int(v));
+              }));
+}
+
+void ScaleHSL(TBitmap32& image, double hue, double saturation, double lightness,
+              TColorModel model) {
+    const double turn = (hue / 100.0 - 1.0) / 2.0;
+    const double sScale = saturation / 100.0;
+    const double lScale = lightness / 100.0;
+    const auto wrap = [](double h) {
+        if (h < 0.0) return h + 1.0;
+        if (h > 1.0) return h - 1.0;
+        return h;
+    };
+    if (model == TColorModel::HSL) {
+        MapPixels(image, [&](TColor32 c) {
+            const THSLd hsl = RGBToHSLd(c);
+            return HSLToRGBd(wrap(hsl.h + turn), hsl.s * sScale, hsl.l * lScale, AlphaComponent(c));
+        });
+    } else {
+        MapPixels(image, [&](TColor32 c) {
+            const THSVd hsv = RGBToHSVd(c);
+            return HSVToRGBd(wrap(hsv.h + turn), hsv.s * sScale, hsv.v * lScale, AlphaComponent(c));
+        });
+    }
+}
+
+void SigmoidContrast(TBitmap32& image, int direction) {
+    const double halfK = direction != 0 ? 0.5 : -0.5;
+    // The new value depends on the old one alone, and the old one is max/255.
+    std::array<double, 256> curve;
+    for (int i = 0; i < 256; ++i) {
+        const double v = i / 255.0;
+        const double nv = v + ((std::sin(std::numbers::pi * (v - 0.5)) + 1.0) / 2.0 - v) * halfK;
+        curve[i] = nv < 0.0 ? 0.0 : (nv > 1.0 ? 1.0 : nv);
+    }
+    MapPixels(image, [&](TColor32 c) {
+        const THSVd hsv = RGBToHSVd(c);
+        const int mx = std::max({RedComponent(c), GreenComponent(c), BlueComponent(c)});
+        return HSVToRGBd(hsv.h, hsv.s, curve[mx], AlphaComponent(c));
+    });
+}
+
+void AutoGamma(TBitmap32& image) {
+    if (image.Empty()) return;
+    const int height = image.Height();
+    const int width = image.Width();
+    std::uint64_t sumR = 0, sumG = 0, sumB = 0;
+    const bool parallel = image.PixelCount() >= std::size_t(MinParallelPixels());
+#pragma omp parallel for schedule(static) reduction(+ : sumR, sumG, sumB) if (parallel)
+    for (int y = 0; y < height; ++y) {
+        const TColor32* row = image.ScanLine(y);
+        std::uint64_t r = 0, g = 0, b = 0;
+        for (int x = 0; x < width; ++x) {
+            r += RedComponent(row[x]);
+            g += GreenComponent(row[x]);
+            b += BlueComponent(row[x]);
+        }
+        sumR += r;
+        sumG += g;
+        sumB += b;
+    }
+    const double count = double(image.PixelCount());
+    const double mean = (sumR / count + sumG / count + sumB / count) / 3.0;
+    if (!(mean > 0.0 && mean < 255.0)) return;
+    const double gamma = std::log(mean / 255.0) / std::log(0.5);
+    ApplyLuts(image, image, ChannelLuts::Same([&](int c) {
+                  return Clamp255(int(RoundEven(255.0 * std::pow(c / 255.0, 1.0 / gamma))));
+              }));
+}
+
+void MixWithColor(TBitmap32& image, TColor32 color, int opacity) {
+    const int o = Clamp255(opacity);
+    ChannelLuts luts;
+    for (int i = 0; i < 256; ++i) {
+        luts.r[i] = std::uint8_t((o * RedComponent(color) + (255 - o) * i) / 255);
+        luts.g[i] = std::uint8_t((o * GreenComponent(color) + (255 - o) * i) / 255);
+        luts.b[i] = std::uint8_t((o * BlueComponent(color) + (255 - o) * i) / 255);
+    }
+    ApplyLuts(image, image, luts);
+}
+
+void TintByLuminance(TBitmap32& image, TColor32 color, bool invert) {
+    const int cr = RedComponent(color), cg = GreenComponent(color), cb = BlueComponent(color);
+    MapPixels(image, [&](TColor32 c) {
+        const int w = invert ? 255 - Intensity(c) : Intensity(c);
+        const int r = (w * cr + (255 - w) * RedComponent(c)) / 255;
+        const int g = (w * cg + (255 - w) * GreenComponent(c)) / 255;
+        const int b = (w * cb + (255 - w) * BlueComponent(c)) / 255;
+        return (c & 0xFF000000u) | (TColor32(r) << 16) | (TColor32(g) << 8) | TColor32(b);
+    });
+}
+
+void LightenGlow(TBitmap32& image, int percent) {
+    if (image.Empty()) return;
+    percent = ClampRange(percent, 0, 100);
+    TBitmap32 copy(image);
+    BrightnessChannels(copy, copy, 80, csRGB);
+    ContrastCopy(copy, copy, 300, csRGB);
+    BlendImage(image, copy, bmNormal, percent * 255 / 100);
+    BlendColor(image, clWhite32, bmSoftLight, 255);
+}
+
+void SoftLightColor(TBitmap32& image, TColor32 color) {
+    BlendColorOpaque(image, color, bmSoftLight, 255);
+}
+
+void AdjustHLS(const TBitmap32& src, TBitmap32& dst, int hue, int lightness, int saturation) {
+    MapPixels(src, dst, [&](TColor32 c) {
+        const THLSi hls = ColorToHLS(c);
+        return HLSToColor(AlphaComponent(c), ClampRange(hls.h + hue, 0, 360),
+                          ClampRange(hls.l + lightness, 0, 255),
+                          ClampRange(hls.s + saturation, 1, 255));
+    });
+}
+
+void AdjustHSV(const TBitmap32& src, TBitmap32& dst, int hue, int saturation, int value) {
+    MapPixels(src, dst, [&](TColor32 c) {
+        const THSVi hsv = ColorToHSV(c);
+        return HSVToColor(ClampRange(hsv.h + hue, 0, 360), Clamp255(hsv.s + saturation),
+                          Clamp255(hsv.v + value), AlphaComponent(c));
+    });
+}
+
+void AdjustSaturation(TBitmap32& image, int amount) {
+    AdjustHLS(image, image, 0, 0, amount);
+}
+
+} // namespace pixmora
