@@ -45,6 +45,9 @@ TEST_F(PicDesigner, StartsWithAnEmptyDocumentAndTheCommandsOfItsState) {
     EXPECT_EQ(w_->Selected(), &Canvas()); // selected once, when first shown
     EXPECT_EQ(w_->Scene()->Root()->Name(), "DesignerRoot");
     EXPECT_EQ(Canvas().Name(), "EditorStore");
+    QLabel* hint = Label(w_.get(), "lblEmptyHint");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text().toStdString(), lang::STR_LOADPIC_HINT);
 
     // Menus carry the language table's captions; commands whose windows are not
     // installed are listed but disabled.
@@ -74,6 +77,8 @@ TEST_F(PicDesigner, StartsWithAnEmptyDocumentAndTheCommandsOfItsState) {
     auto* pages = w_->findChild<QTabWidget*>("PageRight");
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_EQ(pages->width(), 250);
+    w_->AddLine();
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(PicDesigner, LineOnAnEmptyDocumentFlattensToATransparentPictureWithTheLine) {
