@@ -230,7 +230,7 @@ void PaintLayered(QPainter& p, const TSceneObject& obj, const EffectSet& fx) {
         for (auto* g : fx.glows) {
             QImage gl = Silhouette(content, g->Color(), 1.0);
             BlurImage(gl, std::max(0.5, g->Softness() * kSoftnessToRadius * scale));
-            Boost(gl, 2.0);
+            Boost(gl, 2.6);
             op.setOpacity(g->GlowOpacity());
             op.drawImage(0, 0, gl);
             op.setOpacity(1);
