@@ -2,10 +2,12 @@
 
 #include "BlendModes.h"
 #include "BrightnessContrast.h"
+#include "ColorBalance.h"
 #include "ColorSpace.h"
 #include "Curves.h"
 #include "GaussianBlur.h"
 #include "Gradient.h"
+#include "HueSaturation.h"
 #include "Levels.h"
 #include "PixelOps.h"
 
@@ -152,6 +154,34 @@ int BrightnessContrastCmd(const std::vector<std::string>& words) {
                     [&](TBitmap32& image) { TgmBrightnessContrast::Execute(image, image, b, c); });
 }
 
+int HslCmd(const std::vector<std::string>& words) {
+    Args a(words, ParamNames(TgmHueSaturation::kParams), {});
+    auto model = TgmHueSaturation::Model(IntParam(a, TgmHueSaturation::kModel));
+    int h = IntParam(a, TgmHueSaturation::kHue), s = IntParam(a, TgmHueSaturation::kSaturation);
+    int l = IntParam(a, TgmHueSaturation::kLightness);
+    return RunBatch(a, a.Positional(), [&](TBitmap32& image) {
+        TgmHueSaturation::Execute(image, image, model, h, s, l);
+    });
+}
+
+int BalanceCmd(const std::vector<std::string>& words) {
+    Args a(words, ParamNames(TgmColorBalance::kParams), {});
+    int range = IntParam(a, TgmColorBalance::kTransferRange);
+    int cr = IntParam(a, TgmColorBalance::kCyanRed),
+        mg = IntParam(a, TgmColorBalance::kMagentaGreen);
+    int yb = IntParam(a, TgmColorBalance::kYellowBlue);
+    bool preserve = IntParam(a, TgmColorBalance::kPreserveLuminosity) != 0;
+    return RunBatch(a, a.Positional(), [&](TBitmap32& image) {
+        TgmColorBalance balance(image);
+        balance.SetTransferRange(range);
+        balance.SetCyanRed(cr);
+        balance.SetMagentaGreen(mg);
+        balance.SetYellowBlue(yb);
+        balance.SetPreserveLuminosity(preserve);
+        balance.Execute(image);
+    });
+}
+
 int InvertCmd(const std::vector<std::string>& words) {
     Args a(words, {}, {});
     return RunBatch(a, a.Positional(), [](TBitmap32& image) { InvertChannels(image, csRGB); });
@@ -224,6 +254,14 @@ const std::vector<Command>& Commands() {
         {"brightness-contrast", "brightness and contrast",
          "usage: pixmora-cli brightness-contrast INPUT... -o OUTPUT [flags]\n",
          BrightnessContrastCmd},
+        {"hsl", "hue, saturation and lightness (or value)",
+         "usage: pixmora-cli hsl INPUT... -o OUTPUT [flags]\n"
+         "model: 0 hue/lightness/saturation, 1 hue/saturation/value (--lightness is the value)\n",
+         HslCmd},
+        {"balance", "colour balance of shadows, midtones or highlights",
+         "usage: pixmora-cli balance INPUT... -o OUTPUT [flags]\n"
+         "range: 0 shadows, 1 midtones, 2 highlights\n",
+         BalanceCmd},
         {"invert", "invert the colour channels", "usage: pixmora-cli invert INPUT... -o OUTPUT\n",
          InvertCmd},
         {"blur", "Gaussian blur",
@@ -246,6 +284,8 @@ std::string CommandHelp(const Command& c) {
     std::string name = c.name;
     if (name == "blend") help += BlendModeList();
     if (name == "levels") help += ParamHelp(TgmLevelsTool::kParams);
+    if (name == "hsl") help += ParamHelp(TgmHueSaturation::kParams);
+    if (name == "balance") help += ParamHelp(TgmColorBalance::kParams);
     if (name == "brightness-contrast") help += ParamHelp(TgmBrightnessContrast::kParams);
     return help + kBatch;
 }

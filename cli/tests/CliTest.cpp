@@ -132,7 +132,7 @@ TEST_F(CliTest, ErrorsNameTheProblemAndLeaveNoOutput) {
 TEST(CliHelp, EveryCommandHasHelp) {
     CliRun all = Cli({"--help"});
     ASSERT_EQ(all.status, 0);
-    for (const char* c : {"convert", "blend", "levels", "curves", "brightness-contrast", "invert",
+    for (const char* c : {"convert", "blend", "levels", "curves", "brightness-contrast", "hsl", "balance", "invert",
                           "blur", "gradient-map"}) {
         EXPECT_NE(all.out.find(c), std::string::npos) << c;
         CliRun r = Cli({c, "--help"});
