@@ -5,6 +5,7 @@
 #include "ColorBalance.h"
 #include "ColorSpace.h"
 #include "Curves.h"
+#include "EffectCatalogue.h"
 #include "GaussianBlur.h"
 #include "Gradient.h"
 #include "HueSaturation.h"
@@ -71,6 +72,26 @@ std::string BlendModeList() {
         list += line;
     }
     return list;
+}
+
+int EffectsCmd(const std::vector<std::string>& words) {
+    Args a(words, {}, {});
+    if (!a.Positional().empty()) UsageError("effects takes no arguments");
+    for (const std::string& name : EffectCatalogue())
+        std::printf("%s\n", name.c_str());
+    return 0;
+}
+
+int EffectCmd(const std::vector<std::string>& words) {
+    Args a(words, {}, {});
+    auto pos = a.Positional();
+    if (pos.empty()) UsageError("effect needs a look's NAME and an input picture");
+    const std::string name = pos.front();
+    pos.erase(pos.begin());
+    const auto& names = EffectCatalogue();
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        UsageError("unknown effect '" + name + "' (pixmora-cli effects lists them)");
+    return RunBatch(a, pos, [&](TBitmap32& image) { image = ApplyEffectByName(image, name); });
 }
 
 int Convert(const std::vector<std::string>& words) {
@@ -235,6 +256,12 @@ constexpr const char* kBatch =
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
+        {"effects", "list the one-click looks, one per line", "usage: pixmora-cli effects\n",
+         EffectsCmd},
+        {"effect", "apply a one-click look by name",
+         "usage: pixmora-cli effect NAME INPUT... -o OUTPUT\n"
+         "NAME is one of the names pixmora-cli effects lists (quote names with blanks).\n",
+         EffectCmd},
         {"convert", "read and write a picture by extension",
          "usage: pixmora-cli convert INPUT... -o OUTPUT\n", Convert},
         {"blend", "blend TOP onto BOTTOM in a blend mode",

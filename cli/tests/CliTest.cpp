@@ -129,11 +129,25 @@ TEST_F(CliTest, ErrorsNameTheProblemAndLeaveNoOutput) {
         EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
 }
 
+TEST_F(CliTest, EffectsListTheCatalogueAndApplyALook) {
+    CliRun list = Cli({"effects"});
+    ASSERT_EQ(list.status, 0);
+    EXPECT_EQ(list.out.rfind("Apply Canvas\nApply Image\n", 0), 0u);
+    EXPECT_NE(list.out.find("\nSoft Elegance\n"), std::string::npos);
+    CliRun r = Cli({"effect", "gotham", bottom_, "-o", Path("gotham.png")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto out = LoadPngFile(Path("gotham.png").toStdString());
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->Width(), 16 + 40);
+    EXPECT_EQ(Cli({"effect", "Sparkly", bottom_, "-o", Path("x.png")}).status, 2);
+}
+
 TEST(CliHelp, EveryCommandHasHelp) {
     CliRun all = Cli({"--help"});
     ASSERT_EQ(all.status, 0);
-    for (const char* c : {"convert", "blend", "levels", "curves", "brightness-contrast", "hsl", "balance", "invert",
-                          "blur", "gradient-map"}) {
+    for (const char* c :
+         {"effects", "effect", "convert", "blend", "levels", "curves", "brightness-contrast", "hsl",
+          "balance", "invert", "blur", "gradient-map"}) {
         EXPECT_NE(all.out.find(c), std::string::npos) << c;
         CliRun r = Cli({c, "--help"});
         EXPECT_EQ(r.status, 0);
