@@ -52,3 +52,38 @@ void BM_GradientMap(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_GradientMap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+void BM_DrawLinearGradient(benchmark::State& state) {
+    TBitmap32 image(kWidth, kHeight);
+    TgmGradientItem g;
+    FiveStops(g);
+    for (auto _ : state) {
+        // A diagonal from the lower left to the upper right.
+        DrawLinearGradient(&image, {200, kHeight - 300}, {kWidth - 500, 400}, false, &g);
+        benchmark::DoNotOptimize(image.Bits());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(kWidth) * kHeight);
+}
+
+void BM_DrawRadialGradient(benchmark::State& state) {
+    TBitmap32 image(kWidth, kHeight);
+    TgmGradientItem g;
+    FiveStops(g);
+    if (state.range(0)) { // opacity falling to the rim: every circle blends
+        g.AlphaGradient().Clear();
+        g.AlphaGradient().AddStop(0xFFFF0000u, 0.0);
+        g.AlphaGradient().AddStop(0xFF000000u, 1.0);
+    }
+    for (auto _ : state) {
+        DrawRadialGradient(&image, {kWidth / 2, kHeight / 2}, {kWidth, kHeight}, false, &g);
+        benchmark::DoNotOptimize(image.Bits());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(kWidth) * kHeight);
+}
+
+} // namespace
+
+BENCHMARK(BM_DrawLinearGradient)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawRadialGradient)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
