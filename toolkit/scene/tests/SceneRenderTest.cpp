@@ -385,6 +385,20 @@ TEST(SceneEffects, CachedDrawingFollowsChanges) {
     r->Effects()[0]->As<TShadowEffect>()->SetColor(0xFFFF0000u);
     QImage c = PaintAt(*r);
     EXPECT_EQ(At(c, 52, 52) & 0xFFFFFF, 0xFF0000u);
+    // Moves by whole pixels reuse the drawing shifted; fractional moves draw it again.
+    for (double x : {13.0, 13.5, 20.0}) {
+        QImage moved(80, 80, QImage::Format_ARGB32_Premultiplied), fresh = moved;
+        moved.fill(Qt::transparent), fresh.fill(Qt::transparent);
+        r->SetPosition(x, 20);
+        QPainter p1(&moved);
+        PaintObject(p1, *r); // after the cached paint at x = 20 or the previous x
+        p1.end();
+        auto copy = r->Clone(); // no cache
+        QPainter p2(&fresh);
+        PaintObject(p2, *copy);
+        p2.end();
+        EXPECT_EQ(moved, fresh) << x;
+    }
 }
 
 } // namespace
