@@ -121,7 +121,8 @@ void BM_SceneDragFrame(benchmark::State& state) {
     TSceneObject* moving = f.objects[4]; // has a shadow
     int step = 0;
     for (auto _ : state) {
-        moving->SetPosition(moving->X() + ((step++ & 1) ? -1 : 1), moving->Y());
+        const double onePixel = 100.0 / double(state.range(0)); // one screen pixel in units
+        moving->SetPosition(moving->X() + ((step++ & 1) ? -onePixel : onePixel), moving->Y());
         f.Paint();
     }
     state.SetLabel("zoom " + std::to_string(state.range(0)) + "%");

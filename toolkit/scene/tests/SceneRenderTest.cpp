@@ -119,6 +119,24 @@ TEST(SceneRender, ImageWraps) {
         EXPECT_EQ(Alpha(st, 0, y), 255);
 }
 
+TEST(SceneRender, StrongReductionAveragesThePicture) {
+    TImageObject img;
+    TSceneBitmap checker(8, 8, 0xFFFFFFFFu);
+    for (int y = 0; y < 8; ++y)
+        for (int x = (y & 1); x < 8; x += 2)
+            checker.SetPixel(x, y, 0xFF000000u);
+    img.SetBitmap(checker);
+    img.SetWrap(TContentWrap::Stretch);
+    img.SetSize(2, 2); // a quarter: every shown pixel averages black and white
+    const QImage small = RenderObjectImage(img);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            const TColor32 c = At(small, x, y);
+            EXPECT_EQ(c >> 24, 255u);
+            EXPECT_NEAR(int(c & 255), 128, 2) << x << "," << y; // not black or white
+        }
+}
+
 TEST(SceneRender, BackgroundTilesItsBitmap) {
     TBackgroundObject bg;
     auto tile = std::make_shared<TSceneBitmap>(2, 2, 0xFFFFFFFFu);
