@@ -227,9 +227,9 @@ void TSelectionObject::Paint(QPainter& p) const {
         const double hw = std::min({lineWidth_ / 2, r.width() / 2, r.height() / 2});
         QPen pen(ToQColor(lineColor_), lineWidth_);
         pen.setJoinStyle(Qt::MiterJoin);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(hw, hw, -hw, -hw));
+        QPainterPath frame;
+        frame.addRect(r.adjusted(hw, hw, -hw, -hw));
+        StrokePath(p, frame, pen);
     }
     if (!showHandles_) return;
     p.setPen(QPen(ToQColor(lineColor_), 1));

@@ -278,6 +278,22 @@ TEST(SceneRender, BlurShapesHaveSoftEdgesAndNoStroke) {
     }
 }
 
+TEST(SceneRender, SelectionFrameAndButton) {
+    TSelectionObject sel;
+    sel.SetSize(8, 6);
+    sel.SetLine(0xFF0000FFu, 1);
+    sel.SetShowHandles(false);
+    ExpectPicture(RenderObjectImage(sel),
+                  {"BBBBBBBB", "B......B", "B......B", "B......B", "B......B", "BBBBBBBB"},
+                  kColours);
+    TButtonObject button;
+    button.SetSize(60, 20);
+    button.SetText("OK");
+    const QImage b = RenderObjectImage(button);
+    EXPECT_EQ(Alpha(b, 30, 3), 255);          // face
+    EXPECT_LT(int(At(b, 30, 0) & 255), 0xC0); // darker frame line on top
+}
+
 TEST(SceneRender, OpacityAppliesToTheWholeObjectOnce) {
     TRectangleObject r;
     r.SetSize(10, 10);
