@@ -15,7 +15,30 @@ inline std::uint8_t RoundByte(float v) {
     return std::uint8_t(int(v));
 }
 
-void Finish(const float* acc, int count, std::uint8_t* out, bool opaqueAlpha) {
+constexpr int kPiece = 2048; // floats of a row summed at a time
+
+// The inner loops, compiled for AVX2 as well; lane by lane the same arithmetic.
+#define PIXMORA_CLONES __attribute__((target_clones("avx2", "default")))
+
+PIXMORA_CLONES void AddFloats(float* acc, const float* src, int count, float w, bool first) {
+    if (first)
+        for (int j = 0; j < count; ++j)
+            acc[j] = w * src[j];
+    else
+        for (int j = 0; j < count; ++j)
+            acc[j] += w * src[j];
+}
+
+PIXMORA_CLONES void AddBytes(float* acc, const std::uint8_t* src, int count, float w, bool first) {
+    if (first)
+        for (int j = 0; j < count; ++j)
+            acc[j] = w * float(src[j]);
+    else
+        for (int j = 0; j < count; ++j)
+            acc[j] += w * float(src[j]);
+}
+
+PIXMORA_CLONES void Finish(const float* acc, int count, std::uint8_t* out, bool opaqueAlpha) {
     for (int j = 0; j < count; ++j)
         out[j] = RoundByte(acc[j]);
     if (opaqueAlpha)
@@ -51,18 +74,19 @@ void ConvolveRows(const TBitmap32& src, TBitmap32& dst, const SeparableTaps& tap
                 e[2] = p[2];
                 e[3] = p[3];
             }
-            float* a = acc.data();
-            for (int t = 0; t < ntaps; ++t) {
-                const float wt = taps.weight[std::size_t(t)];
-                const float* e = ext.data() + std::size_t(taps.offset[std::size_t(t)] + pad) * 4;
-                if (t == 0)
-                    for (int j = 0; j < count; ++j)
-                        a[j] = wt * e[j];
-                else
-                    for (int j = 0; j < count; ++j)
-                        a[j] += wt * e[j];
+            // In pieces that stay in the first-level cache while every tap is added.
+            for (int j0 = 0; j0 < count; j0 += kPiece) {
+                const int len = std::min(kPiece, count - j0);
+                float* a = acc.data() + j0;
+                for (int t = 0; t < ntaps; ++t) {
+                    const float wt = taps.weight[std::size_t(t)];
+                    const float* e =
+                        ext.data() + std::size_t(taps.offset[std::size_t(t)] + pad) * 4 + j0;
+                    AddFloats(a, e, len, wt, t == 0);
+                }
             }
-            Finish(a, count, reinterpret_cast<std::uint8_t*>(dst.ScanLine(y)), opaqueAlpha);
+            Finish(acc.data(), count, reinterpret_cast<std::uint8_t*>(dst.ScanLine(y)),
+                   opaqueAlpha);
         }
     }
 }
@@ -80,19 +104,18 @@ void ConvolveColumns(const TBitmap32& src, TBitmap32& dst, const SeparableTaps& 
         std::vector<float> acc(static_cast<std::size_t>(count));
 #pragma omp for schedule(static)
         for (int y = 0; y < h; ++y) {
-            float* a = acc.data();
-            for (int t = 0; t < ntaps; ++t) {
-                const float wt = taps.weight[std::size_t(t)];
-                const std::uint8_t* s = reinterpret_cast<const std::uint8_t*>(
-                    src.ScanLine(MirrorIndex(y + taps.offset[std::size_t(t)], h)));
-                if (t == 0)
-                    for (int j = 0; j < count; ++j)
-                        a[j] = wt * float(s[j]);
-                else
-                    for (int j = 0; j < count; ++j)
-                        a[j] += wt * float(s[j]);
+            for (int j0 = 0; j0 < count; j0 += kPiece) {
+                const int len = std::min(kPiece, count - j0);
+                float* a = acc.data() + j0;
+                for (int t = 0; t < ntaps; ++t) {
+                    const float wt = taps.weight[std::size_t(t)];
+                    const std::uint8_t* s = reinterpret_cast<const std::uint8_t*>(
+                        src.ScanLine(MirrorIndex(y + taps.offset[std::size_t(t)], h)));
+                    AddBytes(a, s + j0, len, wt, t == 0);
+                }
             }
-            Finish(a, count, reinterpret_cast<std::uint8_t*>(dst.ScanLine(y)), opaqueAlpha);
+            Finish(acc.data(), count, reinterpret_cast<std::uint8_t*>(dst.ScanLine(y)),
+                   opaqueAlpha);
         }
     }
 }

@@ -278,26 +278,41 @@ struct RleKernel {
     std::int32_t total;
 };
 
-// acc[j] = Σ_k w[k]·rows[k][j]; then out[j] = min(255, (total/2 + acc[j]) / total).
-inline void RleSumRows(const std::uint8_t* const* rows, const RleKernel& k, int count,
-                       std::int32_t* acc, std::uint8_t* out) {
-    const int taps = int(k.w.size());
-    for (int j = 0; j < count; ++j)
-        acc[j] = 0;
-    for (int t = 0; t < taps; ++t) {
-        const std::int32_t w = k.w[std::size_t(t)];
-        const std::uint8_t* src = rows[t];
+#define PIXMORA_CLONES __attribute__((target_clones("avx2", "default")))
+
+PIXMORA_CLONES void RleAdd(std::int32_t* acc, const std::uint8_t* src, int count, std::int32_t w,
+                           bool first) {
+    if (first)
+        for (int j = 0; j < count; ++j)
+            acc[j] = w * std::int32_t(src[j]);
+    else
         for (int j = 0; j < count; ++j)
             acc[j] += w * std::int32_t(src[j]);
-    }
-    const std::int32_t half = k.total / 2;
-    const double total = k.total;
+}
+
+PIXMORA_CLONES void RleFinish(const std::int32_t* acc, int count, std::int32_t total,
+                              std::uint8_t* out) {
+    const std::int32_t half = total / 2;
+    const double divisor = total;
     for (int j = 0; j < count; ++j) {
         // Both operands are below 2^31, so the correctly rounded quotient truncates to
         // the integer quotient.
-        const std::int32_t q = std::int32_t(double(half + acc[j]) / total);
+        const std::int32_t q = std::int32_t(double(half + acc[j]) / divisor);
         out[j] = std::uint8_t(q > 255 ? 255 : q);
     }
+}
+
+// acc[j] = Σ_k w[k]·rows[k][j]; then out[j] = min(255, (total/2 + acc[j]) / total).
+inline void RleSumRows(const std::uint8_t* const* rows, const RleKernel& k, int count,
+                       std::int32_t* acc, std::uint8_t* out) {
+    constexpr int kPiece = 2048;
+    const int taps = int(k.w.size());
+    for (int j0 = 0; j0 < count; j0 += kPiece) {
+        const int len = std::min(kPiece, count - j0);
+        for (int t = 0; t < taps; ++t)
+            RleAdd(acc + j0, rows[t] + j0, len, k.w[std::size_t(t)], t == 0);
+    }
+    RleFinish(acc, count, k.total, out);
 }
 
 void PremultiplyImage(const TBitmap32& src, std::vector<TColor32>& dst) {

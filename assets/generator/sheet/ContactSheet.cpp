@@ -1,0 +1,463 @@
+// Contact sheets of the generated assets for a person to judge: every frame assembled
+// into a border, every pattern filled flat, every texture (with its tiling seam at full
+// size), every symbol and bubble outline, and the single pictures.
+//
+//   assetsheet GENERATED OUTDIR
+#include "ZipReader.h"
+
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using pixmora::ZipReader;
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+struct Entry {
+    QString name;
+    QByteArray bytes;
+};
+
+std::vector<Entry> PackEntries(const QString& path) {
+    QByteArray zip = ReadFile(path);
+    std::vector<Entry> out;
+    ZipReader reader(
+        std::span(reinterpret_cast<const std::uint8_t*>(zip.constData()), std::size_t(zip.size())));
+    for (std::size_t i = 1; i < reader.Count(); ++i) {
+        auto bytes = reader.Extract(i);
+        if (!bytes) continue;
+        out.push_back(
+            {QString::fromStdString(reader.Name(i)),
+             QByteArray(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size()))});
+    }
+    return out;
+}
+
+QImage Sheet(int w, int h, QColor back = QColor(0xE4E4E4)) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(back);
+    return img;
+}
+
+void Label(QPainter& p, QRectF r, const QString& text) {
+    p.setPen(QColor(0x303030));
+    p.setFont(QFont("DejaVu Sans", 9));
+    p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, text);
+}
+
+void Checker(QPainter& p, QRectF r) {
+    p.save();
+    p.setClipRect(r);
+    for (int y = 0; y < r.height(); y += 8)
+        for (int x = 0; x < r.width(); x += 8)
+            p.fillRect(QRectF(r.x() + x, r.y() + y, 8, 8),
+                       ((x + y) / 8) % 2 ? QColor(0xC8C8C8) : QColor(0xF4F4F4));
+    p.restore();
+}
+
+// --- Frames: the collage way of assembling a border from two pieces.
+QImage AssembleFrame(const QImage& corner, const QImage& edge, int cols, int rows) {
+    int c = corner.width(), w = edge.width();
+    int W = w * cols + 2 * c, H = w * rows + 2 * c;
+    QImage out(W, H, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.fillRect(QRect(c, c, W - 2 * c, H - 2 * c), Qt::white);
+    QImage cr = corner, ed = edge;
+    QTransform cw;
+    cw.rotate(90);
+    p.drawImage(0, 0, cr);
+    for (int k = 0; k < cols; ++k)
+        p.drawImage(c + k * w, 0, ed);
+    cr = cr.transformed(cw);
+    ed = ed.transformed(cw);
+    p.drawImage(W - c, 0, cr);
+    for (int k = 0; k < rows; ++k)
+        p.drawImage(W - ed.width(), c + k * ed.height(), ed);
+    cr = cr.transformed(cw);
+    ed = ed.transformed(cw);
+    p.drawImage(W - c, H - c, cr);
+    for (int k = 0; k < cols; ++k)
+        p.drawImage(c + k * ed.width(), H - ed.height(), ed);
+    cr = cr.transformed(cw);
+    ed = ed.transformed(cw);
+    p.drawImage(0, H - c, cr);
+    for (int k = 0; k < rows; ++k)
+        p.drawImage(0, c + k * ed.height(), ed);
+    return out;
+}
+
+void FrameSheet(const QString& gen, const QString& out) {
+    auto entries = PackEntries(gen + "/QRX_FRAMES.zip");
+    auto gui = PackEntries(gen + "/QRX_GUI.zip");
+    QImage sheet = Sheet(4 * 330 + 20, 3 * 300 + 140);
+    QPainter p(&sheet);
+    p.setRenderHint(QPainter::Antialiasing);
+    std::vector<std::pair<QImage, QImage>> zoomed;
+    for (int i = 1; i <= 11; ++i) {
+        QImage corner, edge;
+        for (auto& e : entries) {
+            if (e.name == QString("Frames/Frame%1 TopLeft.png").arg(i))
+                corner.loadFromData(e.bytes, "PNG");
+            if (e.name == QString("Frames/Frame%1 Top.png").arg(i))
+                edge.loadFromData(e.bytes, "PNG");
+        }
+        if (corner.isNull() || edge.isNull()) continue;
+        int cols = (300 - 2 * corner.width()) / edge.width(),
+            rows = (240 - 2 * corner.width()) / edge.width();
+        QImage frame = AssembleFrame(corner, edge, cols, rows);
+        int col = (i - 1) % 4, row = (i - 1) / 4;
+        // Close-ups of two joints: top-left corner and top-right corner, three times.
+        QImage tl = frame.copy(0, 0, 70, 70), tr = frame.copy(frame.width() - 70, 0, 70, 70);
+        zoomed.push_back({tl.scaled(210, 210), tr.scaled(210, 210)});
+        QPointF at(10 + col * 330, 10 + row * 300);
+        Checker(p, QRectF(at, frame.size()));
+        p.drawImage(at, frame);
+        Label(p, QRectF(at.x(), at.y() + frame.height() + 2, frame.width(), 16),
+              QString("Frame%1  corner %2, edge %3 x %4")
+                  .arg(i)
+                  .arg(corner.width())
+                  .arg(edge.width())
+                  .arg(edge.height()));
+    }
+    int x = 10;
+    for (auto& e : gui) {
+        if (!e.name.contains("Icons")) continue;
+        QImage icon;
+        icon.loadFromData(e.bytes, "JPG");
+        p.drawImage(QPointF(x, 3 * 300 + 30), icon);
+        Label(p, QRectF(x, 3 * 300 + 30 + icon.height() + 2, icon.width(), 16),
+              e.name.section('/', -1));
+        x += icon.width() + 12;
+    }
+    p.end();
+    sheet.save(out + "/sheet-frames.png");
+    QImage zoom = Sheet(4 * 440 + 20, 3 * 230 + 20);
+    QPainter pz(&zoom);
+    for (std::size_t i = 0; i < zoomed.size(); ++i) {
+        QPointF at(10 + double(i % 4) * 440, 10 + double(i / 4) * 230);
+        Checker(pz, QRectF(at, QSizeF(425, 210)));
+        pz.drawImage(at, zoomed[i].first);
+        pz.drawImage(at + QPointF(215, 0), zoomed[i].second);
+    }
+    pz.end();
+    zoom.save(out + "/sheet-frame-joints.png");
+}
+
+// --- Patterns drawn flat in their fill colours.
+struct Reader {
+    const QByteArray& b;
+    qsizetype pos = 0;
+    bool ok = true;
+    qint32 I() {
+        if (pos + 4 > b.size()) {
+            ok = false;
+            return 0;
+        }
+        quint32 v = quint8(b[pos]) | quint8(b[pos + 1]) << 8 | quint8(b[pos + 2]) << 16 |
+                    quint32(quint8(b[pos + 3])) << 24;
+        pos += 4;
+        return qint32(v);
+    }
+};
+
+QImage DrawPattern(const QByteArray& bytes, int cell) {
+    Reader r{bytes};
+    r.pos = 8;
+    int count = r.I(), w = r.I(), h = r.I();
+    double s = double(cell) / std::max(w, h);
+    QImage img(int(w * s + 0.5), int(h * s + 0.5), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(s, s);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < count && r.ok; ++i) {
+        int kind = r.I();
+        QColor color = QColor::fromRgba(quint32(r.I()));
+        p.setBrush(color);
+        if (kind == 1 || kind == 5) {
+            int a = r.I(), b = r.I(), c = r.I(), d = r.I();
+            if (kind == 1)
+                p.drawRect(QRectF(a, b, c - a, d - b));
+            else
+                p.drawEllipse(QRectF(a, b, c - a, d - b));
+        } else if (kind == 2) {
+            int m = r.I();
+            QPolygonF poly;
+            for (int k = 0; k < m; ++k) {
+                double x = r.I();
+                poly << QPointF(x, r.I());
+            }
+            p.drawPolygon(poly);
+        } else if (kind == 3) {
+            double cx = r.I(), cy = r.I(), vx = r.I(), vy = r.I();
+            int n = r.I();
+            double rad = std::hypot(vx - cx, vy - cy), a0 = std::atan2(vy - cy, vx - cx);
+            QPolygonF poly;
+            for (int k = 0; k < n; ++k)
+                poly << QPointF(cx + rad * std::cos(a0 + 2 * M_PI * k / n),
+                                cy + rad * std::sin(a0 + 2 * M_PI * k / n));
+            p.drawPolygon(poly);
+        } else if (kind == 4) {
+            r.I(), r.I(), r.I(), r.I(), r.I();
+            int m = r.I();
+            std::vector<QPointF> pts;
+            for (int k = 0; k < m; ++k) {
+                double x = r.I();
+                pts.emplace_back(x, r.I());
+            }
+            QPainterPath path(pts[0]);
+            for (std::size_t k = 1; k + 2 < pts.size(); k += 3)
+                path.cubicTo(pts[k], pts[k + 1], pts[k + 2]);
+            path.closeSubpath();
+            p.drawPath(path);
+        }
+    }
+    p.end();
+    if (!r.ok || r.pos != bytes.size()) img.fill(Qt::red);
+    return img;
+}
+
+void PatternSheet(const QString& gen, const QString& out) {
+    auto entries = PackEntries(gen + "/QRX_PATTERNS.zip");
+    const int cell = 120, cols = 12;
+    int rows = int((entries.size() + cols - 1) / cols);
+    QImage sheet = Sheet(cols * (cell + 10) + 10, rows * (cell + 26) + 10);
+    QPainter p(&sheet);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        QImage img = DrawPattern(entries[i].bytes, cell);
+        int x = 10 + int(i % cols) * (cell + 10), y = 10 + int(i / cols) * (cell + 26);
+        p.drawImage(QPointF(x + (cell - img.width()) / 2.0, y + (cell - img.height()) / 2.0), img);
+        Label(p, QRectF(x, y + cell + 2, cell, 16),
+              entries[i].name.section('/', -1).section('.', 0, 0));
+    }
+    p.end();
+    sheet.save(out + "/sheet-patterns.png");
+}
+
+// --- Textures: the whole tile reduced, and the corner where four tiles meet at 1:1.
+void TextureSheets(const QString& gen, const QString& out) {
+    auto entries = PackEntries(gen + "/QRX_TEXTURES.zip");
+    const int cell = 150, cols = 4, perSheet = 24;
+    for (std::size_t start = 0, n = 1; start < entries.size(); start += perSheet, ++n) {
+        std::size_t count = std::min<std::size_t>(perSheet, entries.size() - start);
+        int rows = int((count + cols - 1) / cols);
+        QImage sheet = Sheet(cols * (2 * cell + 20) + 10, rows * (cell + 26) + 10);
+        QPainter p(&sheet);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Entry& e = entries[start + i];
+            QImage tile;
+            tile.loadFromData(e.bytes, "JPG");
+            int x = 10 + int(i % cols) * (2 * cell + 20), y = 10 + int(i / cols) * (cell + 26);
+            p.drawImage(QRectF(x, y, cell, cell), tile);
+            QImage four(tile.width() * 2, tile.height() * 2, QImage::Format_RGB32);
+            QPainter fp(&four);
+            for (int k = 0; k < 4; ++k)
+                fp.drawImage((k % 2) * tile.width(), (k / 2) * tile.height(), tile);
+            fp.end();
+            p.drawImage(QPointF(x + cell + 2, y),
+                        four.copy(tile.width() - cell / 2, tile.height() - cell / 2, cell, cell));
+            Label(p, QRectF(x, y + cell + 2, 2 * cell, 16),
+                  QString("%1  %2x%3  %4 KB")
+                      .arg(e.name.section('/', -1))
+                      .arg(tile.width())
+                      .arg(tile.height())
+                      .arg(e.bytes.size() / 1024));
+        }
+        p.end();
+        sheet.save(out + QString("/sheet-textures-%1.png").arg(n));
+    }
+}
+
+// --- Path data: M L C Z and their relative forms.
+QPainterPath ParsePath(const QString& text) {
+    QPainterPath path;
+    const QByteArray s = text.toLatin1();
+    qsizetype i = 0;
+    auto skip = [&] {
+        while (i < s.size() && (s[i] == ' ' || s[i] == ',' || s[i] == '\t' || s[i] == '\r'))
+            ++i;
+    };
+    auto number = [&](double& v) {
+        skip();
+        qsizetype start = i;
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+        while (i < s.size() && (std::isdigit(uchar(s[i])) || s[i] == '.'))
+            ++i;
+        if (start == i) return false;
+        v = s.mid(start, i - start).toDouble();
+        return true;
+    };
+    char cmd = 0;
+    QPointF cur, start;
+    while (true) {
+        skip();
+        if (i >= s.size()) break;
+        if (std::isalpha(uchar(s[i]))) cmd = s[i++];
+        bool rel = std::islower(uchar(cmd));
+        char c = char(std::toupper(uchar(cmd)));
+        if (c == 'Z') {
+            path.closeSubpath();
+            cur = start;
+            continue;
+        }
+        int n = c == 'C' ? 3 : 1;
+        QPointF pts[3];
+        bool ok = true;
+        for (int k = 0; k < n && ok; ++k) {
+            double x, y;
+            ok = number(x) && number(y);
+            pts[k] = rel ? cur + QPointF(x, y) : QPointF(x, y);
+        }
+        if (!ok) break;
+        if (c == 'M') {
+            path.moveTo(pts[0]);
+            start = pts[0];
+            cmd = rel ? 'l' : 'L';
+        } else if (c == 'L')
+            path.lineTo(pts[0]);
+        else if (c == 'C')
+            path.cubicTo(pts[0], pts[1], pts[2]);
+        cur = c == 'C' ? pts[2] : pts[0];
+    }
+    return path;
+}
+
+void DrawFitted(QPainter& p, const QPainterPath& path, QRectF box, QColor fill,
+                QColor stroke = Qt::transparent) {
+    QRectF b = path.boundingRect();
+    if (b.width() <= 0 || b.height() <= 0) return;
+    double s = std::min(box.width() / b.width(), box.height() / b.height());
+    p.save();
+    p.translate(box.center());
+    p.scale(s, s);
+    p.translate(-b.center());
+    p.setBrush(fill);
+    p.setPen(stroke == Qt::transparent ? QPen(Qt::NoPen) : QPen(stroke, 2 / s));
+    p.drawPath(path);
+    p.restore();
+}
+
+void SymbolSheets(const QString& gen, const QString& out) {
+    auto entries = PackEntries(gen + "/QRX_SYMBOL.zip");
+    int n = 1;
+    for (auto& e : entries) {
+        QStringList lines = QString::fromLatin1(e.bytes).split('\n', Qt::SkipEmptyParts);
+        const int cell = 48, cols = 20;
+        int rows = int((lines.size() + cols - 1) / cols);
+        QImage sheet = Sheet(cols * (cell + 4) + 20, rows * (cell + 4) + 40, Qt::white);
+        QPainter p(&sheet);
+        p.setRenderHint(QPainter::Antialiasing);
+        Label(p, QRectF(0, 4, sheet.width(), 16),
+              QString("%1: %2 outlines").arg(e.name).arg(lines.size()));
+        for (int i = 0; i < lines.size(); ++i) {
+            QRectF box(10 + (i % cols) * (cell + 4), 28 + (i / cols) * (cell + 4), cell, cell);
+            p.fillRect(box, QColor(0xF2F2F2));
+            QPainterPath path = ParsePath(lines[i]);
+            path.setFillRule(Qt::OddEvenFill); // as a plain path fills
+            DrawFitted(p, path, box.adjusted(4, 4, -4, -4), QColor(0x203A60));
+        }
+        p.end();
+        sheet.save(out + QString("/sheet-symbols-%1.png").arg(n++));
+    }
+}
+
+void PictureSheet(const QString& gen, const QString& out) {
+    QImage sheet = Sheet(1340, 1060);
+    QPainter p(&sheet);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QImage photo(gen + "/QRX_FILTER.bmp");
+    p.drawImage(QRectF(10, 10, 256, 240), photo);
+    p.drawImage(QPointF(276, 10), photo);
+    Label(p, QRectF(10, 252, 330, 16),
+          QString("QRX_FILTER %1x%2 depth %3")
+              .arg(photo.width())
+              .arg(photo.height())
+              .arg(photo.depth()));
+    QImage rainbow(gen + "/QRX_RAINBOW.jpg"), sun(gen + "/QRX_SUNSHINE.jpg");
+    p.drawImage(QRectF(360, 10, 300, 300), rainbow);
+    Label(p, QRectF(360, 312, 300, 16), "QRX_RAINBOW");
+    p.drawImage(QRectF(680, 10, 300, 300), sun);
+    Label(p, QRectF(680, 312, 300, 16), "QRX_SUNSHINE");
+    // Overlays as the effects use them: screened over the sample photo.
+    QImage big = photo.scaled(300, 280, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QImage a = big.copy(), b = big.copy();
+        QPainter pa(&a);
+        pa.setCompositionMode(QPainter::CompositionMode_Screen);
+        pa.drawImage(a.rect(), rainbow);
+        pa.end();
+        QPainter pb(&b);
+        pb.setCompositionMode(QPainter::CompositionMode_Screen);
+        pb.drawImage(b.rect(), sun);
+        pb.end();
+        p.drawImage(QPointF(1000, 10), a);
+        p.drawImage(QPointF(1000, 300), b.copy(0, 0, 300, 260));
+    }
+    for (int i = 1; i <= 3; ++i) {
+        QImage mask(gen + QString("/QRX_MASK%1.png").arg(i));
+        QRectF r(10 + (i - 1) * 330, 350, 320,
+                 320 * double(mask.height()) / std::max(1, mask.width()));
+        p.drawImage(r, big);
+        p.drawImage(r, mask);
+        Label(p, QRectF(r.x(), r.bottom() + 2, r.width(), 16),
+              QString("QRX_MASK%1 %2x%3 over the sample")
+                  .arg(i)
+                  .arg(mask.width())
+                  .arg(mask.height()));
+    }
+    auto gui = PackEntries(gen + "/QRX_GUI.zip");
+    for (auto& e : gui)
+        if (e.name.endsWith("ColorPicker.png")) {
+            QImage chart;
+            chart.loadFromData(e.bytes, "PNG");
+            p.drawImage(QPointF(1000, 590), chart);
+            Label(p, QRectF(1000, 590 + chart.height() + 2, 184, 16),
+                  QString("ColorPicker %1x%2").arg(chart.width()).arg(chart.height()));
+        }
+    const char* pops[] = {"QRX_POP1", "QRX_POP2", "QRX_SPEAKPOP", "QRX_STARPOP"};
+    for (int i = 0; i < 4; ++i) {
+        QRectF box(10 + i * 250, 730, 230, 230);
+        p.fillRect(box, QColor(0x6F9FD8));
+        QPainterPath path = ParsePath(QString::fromLatin1(ReadFile(gen + "/" + pops[i] + ".txt")));
+        DrawFitted(p, path, box.adjusted(15, 15, -15, -15), Qt::white, QColor(0xC8545454));
+        Label(p, QRectF(box.x(), box.bottom() + 2, box.width(), 16), pops[i]);
+    }
+    p.end();
+    sheet.save(out + "/sheet-pictures.png");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: assetsheet GENERATED OUTDIR\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QString gen = argv[1], out = argv[2];
+    FrameSheet(gen, out);
+    PatternSheet(gen, out);
+    TextureSheets(gen, out);
+    SymbolSheets(gen, out);
+    PictureSheet(gen, out);
+    return 0;
+}
