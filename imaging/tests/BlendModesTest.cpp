@@ -5,8 +5,8 @@
 
 #include "BlendModes.h"
 
-#include "BlendKernels.h"
 #include "ParallelRows.h"
+#include "SimdLevel.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -414,8 +414,8 @@ void PairTile(int tile, int fa, int ba, TBitmap32& src, TBitmap32& dst) {
 std::vector<std::string> InstructionSets() {
     std::vector<std::string> sets;
     for (const char* name : {"sse2", "avx2", "avx512"})
-        if (blend::SetKernelInstructionSet(name)) sets.push_back(name);
-    blend::SetKernelInstructionSet("best");
+        if (simd::SetLevel(name)) sets.push_back(name);
+    simd::SetLevel("best");
     return sets;
 }
 
@@ -437,7 +437,7 @@ TEST(BlendImages, OpaqueImagesExhaustive) {
                     wantOpaque.SetPixel(x, y, BlendPixelOpaque(f, b, m, mode));
                 }
                 for (const std::string& set : sets) {
-                    blend::SetKernelInstructionSet(set.c_str());
+                    simd::SetLevel(set.c_str());
                     TBitmap32 a = dst, o = dst;
                     BlendImage(a, src, mode, m);
                     BlendImageOpaque(o, src, mode, m);
@@ -457,13 +457,13 @@ TEST(BlendImages, OpaqueImagesExhaustive) {
             }
         }
     }
-    blend::SetKernelInstructionSet("best");
+    simd::SetLevel("best");
 }
 
 // Mixed alpha, odd widths (vector tails) and offsets, with each instruction set.
 TEST(BlendImages, TranslucentImagesAndOffsets) {
     for (const std::string& set : InstructionSets()) {
-        blend::SetKernelInstructionSet(set.c_str());
+        simd::SetLevel(set.c_str());
         for (int mode = -1; mode <= BlendModeCount; ++mode) {
             const TBitmap32 src = MakeImage(37, 29, 100 + mode, false);
             const TBitmap32 dst = MakeImage(45, 23, 200 + mode, false);
@@ -490,7 +490,7 @@ TEST(BlendImages, TranslucentImagesAndOffsets) {
             }
         }
     }
-    blend::SetKernelInstructionSet("best");
+    simd::SetLevel("best");
 }
 
 // A colour over every destination value of a channel, for a sweep of colours.
