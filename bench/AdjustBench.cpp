@@ -6,7 +6,9 @@
 // with its output discarded; the "Magick/Startup" row is the same command without an
 // operation, so a row's operation alone costs its time minus that one.
 #include "BrightnessContrast.h"
+#include "ColorBalance.h"
 #include "Curves.h"
+#include "HueSaturation.h"
 #include "Levels.h"
 
 #include <benchmark/benchmark.h>
@@ -108,6 +110,41 @@ void BM_Adjust_BrightnessContrast(benchmark::State& state) {
 }
 BENCHMARK(BM_Adjust_BrightnessContrast)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void ColorBalance(benchmark::State& state, bool preserve) {
+    TgmColorBalance tool(Photo());
+    tool.SetTransferRange(TgmColorBalance::trShadows);
+    tool.SetCyanRed(20);
+    tool.SetTransferRange(TgmColorBalance::trMidtones);
+    tool.SetMagentaGreen(-30);
+    tool.SetYellowBlue(15);
+    tool.SetPreserveLuminosity(preserve);
+    for (auto _ : state) {
+        tool.Execute(Dest());
+        benchmark::DoNotOptimize(Dest().Bits());
+    }
+    SetBytes(state);
+}
+void BM_Adjust_ColorBalance(benchmark::State& state) { ColorBalance(state, false); }
+BENCHMARK(BM_Adjust_ColorBalance)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_Adjust_ColorBalancePreserve(benchmark::State& state) { ColorBalance(state, true); }
+BENCHMARK(BM_Adjust_ColorBalancePreserve)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void HueSaturation(benchmark::State& state, TgmHueSaturation::Model model) {
+    for (auto _ : state) {
+        TgmHueSaturation::Execute(Photo(), Dest(), model, 10, 30, 15);
+        benchmark::DoNotOptimize(Dest().Bits());
+    }
+    SetBytes(state);
+}
+void BM_Adjust_HueSaturationHLS(benchmark::State& state) {
+    HueSaturation(state, TgmHueSaturation::HLS);
+}
+BENCHMARK(BM_Adjust_HueSaturationHLS)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_Adjust_HueSaturationHSV(benchmark::State& state) {
+    HueSaturation(state, TgmHueSaturation::HSV);
+}
+BENCHMARK(BM_Adjust_HueSaturationHSV)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // ---- ImageMagick -------------------------------------------------------------------------
 
 const std::string& MagickInput() {
@@ -166,7 +203,19 @@ void Magick(benchmark::State& state, const std::string& operation) {
     BENCHMARK(BM_Magick_##name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)
 
 MAGICK_BENCH(Startup, "");
+// Levels: input range and gamma.
 MAGICK_BENCH(Level, "-level 10%,90%,1.2");
+// Curves: a tone table applied through a colour lookup image.
+MAGICK_BENCH(CurvesClut, "\\( -size 1x256 gradient: -sigmoidal-contrast 3,50% \\) -clut");
+// Colour balance: a different level range per channel; with preserved luminosity an HSL
+// round trip on top.
+MAGICK_BENCH(ChannelLevels,
+             "-channel R -level 0,95% -channel G -level 3%,100% -channel B -level 0,90% +channel");
+MAGICK_BENCH(ChannelLevelsModulate, "-channel R -level 0,95% -channel G -level 3%,100% "
+                                    "-channel B -level 0,90% +channel -modulate 100,100,100");
+// Hue/saturation in HSL and HSV.
+MAGICK_BENCH(ModulateHSL, "-modulate 105,120,110");
+MAGICK_BENCH(ModulateHSV, "-define modulate:colorspace=HSV -modulate 105,120,110");
 MAGICK_BENCH(BrightnessContrast, "-brightness-contrast 20x30");
 
 } // namespace

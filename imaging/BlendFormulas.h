@@ -11,6 +11,7 @@ namespace pixmora::blend {
 struct Tables {
     std::uint8_t sqrt[65536];
     int interpolation[256];
+    std::uint16_t interpolation16[256]; // the same, for 16-bit table lookups
 };
 const Tables& GetTables();
 

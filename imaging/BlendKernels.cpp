@@ -1,45 +1,98 @@
+// The HSL kernels must repeat the scalar float operations exactly: never fuse a multiply
+// and an add, which the AVX-512 target would otherwise allow.
+#pragma GCC optimize("fp-contract=off")
+
 #include "BlendKernels.h"
 
 #include "BlendFormulas.h"
 
 #include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <immintrin.h>
 #include <utility>
 
 namespace pixmora::blend {
 
 namespace {
 
-template <BlendMode Mode> void ScalarRowAlpha(const TColor32* src, TColor32* dst, int n, int m) {
-    const Tables& t = GetTables();
-    for (int i = 0; i < n; ++i)
-        Combine<Mode>(src[i], dst[i], TColor32(m), t);
+namespace sse2 {
+constexpr int kVectorBytes = 16;
+#include "BlendKernelsImpl.h"
+} // namespace sse2
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+constexpr int kVectorBytes = 32;
+#include "BlendKernelsImpl.h"
+} // namespace avx2
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
+namespace avx512 {
+constexpr int kVectorBytes = 64;
+#include "BlendKernelsImpl.h"
+} // namespace avx512
+#pragma GCC pop_options
+
+struct KernelSet {
+    const char* name;
+    std::array<RowAlphaFn, BlendModeCount> alpha;
+    std::array<RowOpaqueFn, BlendModeCount> opaque;
+};
+
+constexpr auto kModes = std::make_index_sequence<BlendModeCount>();
+const KernelSet kSse2{"sse2", sse2::AlphaKernels(kModes), sse2::OpaqueKernels(kModes)};
+const KernelSet kAvx2{"avx2", avx2::AlphaKernels(kModes), avx2::OpaqueKernels(kModes)};
+const KernelSet kAvx512{"avx512", avx512::AlphaKernels(kModes), avx512::OpaqueKernels(kModes)};
+
+bool Supports(const KernelSet& set) {
+    __builtin_cpu_init();
+    if (&set == &kAvx512)
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
+    if (&set == &kAvx2) return __builtin_cpu_supports("avx2");
+    return true;
 }
 
-template <BlendMode Mode> void ScalarRowOpaque(const TColor32* src, TColor32* dst, int n, int o) {
-    const Tables& t = GetTables();
-    for (int i = 0; i < n; ++i)
-        dst[i] = OpacityMix(PixelX<Mode>(src[i], dst[i], t), dst[i], o);
+const KernelSet* Best() {
+    for (const KernelSet* set : {&kAvx512, &kAvx2})
+        if (Supports(*set)) return set;
+    return &kSse2;
 }
 
-template <std::size_t... I> constexpr auto MakeAlphaTable(std::index_sequence<I...>) {
-    return std::array<RowAlphaFn, sizeof...(I)>{&ScalarRowAlpha<BlendMode(I)>...};
+const KernelSet*& Current() {
+    static const KernelSet* current = Best();
+    return current;
 }
-template <std::size_t... I> constexpr auto MakeOpaqueTable(std::index_sequence<I...>) {
-    return std::array<RowOpaqueFn, sizeof...(I)>{&ScalarRowOpaque<BlendMode(I)>...};
-}
-constexpr auto kAlpha = MakeAlphaTable(std::make_index_sequence<BlendModeCount>());
-constexpr auto kOpaque = MakeOpaqueTable(std::make_index_sequence<BlendModeCount>());
 
 } // namespace
 
 RowAlphaFn RowAlphaKernel(BlendMode mode) {
-    return kAlpha[mode];
+    return Current()->alpha[std::size_t(mode)];
 }
 RowOpaqueFn RowOpaqueKernel(BlendMode mode) {
-    return kOpaque[mode];
+    return Current()->opaque[std::size_t(mode)];
 }
 const char* KernelInstructionSet() {
-    return "scalar";
+    return Current()->name;
+}
+
+bool SetKernelInstructionSet(const char* name) {
+    for (const KernelSet* set : {&kAvx512, &kAvx2, &kSse2})
+        if (std::strcmp(set->name, name) == 0) {
+            if (!Supports(*set)) return false;
+            Current() = set;
+            return true;
+        }
+    if (std::strcmp(name, "best") == 0) {
+        Current() = Best();
+        return true;
+    }
+    return false;
 }
 
 } // namespace pixmora::blend

@@ -19,5 +19,9 @@ RowOpaqueFn RowOpaqueKernel(BlendMode mode);
 
 // Name of the instruction set the kernels use ("avx512", "avx2" or "sse2").
 const char* KernelInstructionSet();
+// Switches the kernels to the named instruction set ("best" picks the fastest the
+// processor has). Returns false, changing nothing, for a set the processor lacks. For
+// tests and benchmarks; not thread-safe against running blends.
+bool SetKernelInstructionSet(const char* name);
 
 } // namespace pixmora::blend

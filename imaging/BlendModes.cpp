@@ -18,9 +18,11 @@ Tables BuildTables() {
     Tables t;
     for (int i = 0; i < 65536; ++i)
         t.sqrt[i] = std::uint8_t(std::min(255.0, std::nearbyint(std::sqrt(double(i)))));
-    for (int i = 0; i < 256; ++i)
+    for (int i = 0; i < 256; ++i) {
         t.interpolation[i] =
             int(std::nearbyint(64.0 - 64.0 * std::cos(std::numbers::pi * i / 255.0)));
+        t.interpolation16[i] = std::uint16_t(t.interpolation[i]);
+    }
     return t;
 }
 } // namespace

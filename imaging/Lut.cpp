@@ -33,19 +33,21 @@ struct Plan {
     bool grey;
 };
 
-void RowsScalar(const Plan& p, const TColor32* s, TColor32* d, std::size_t n) {
+// `a` gives the alpha of each result pixel; it is `s` except where a caller keeps the
+// destination's own alpha.
+void RowsScalar(const Plan& p, const TColor32* s, const TColor32* a, TColor32* d, std::size_t n) {
     if (p.grey) {
         const Table& t = *p.blue;
         for (std::size_t i = 0; i < n; ++i) {
             const TColor32 c = s[i];
-            d[i] = (c & 0xFF000000u) | TColor32(t[c & 0xFF]) * 0x010101u;
+            d[i] = (a[i] & 0xFF000000u) | TColor32(t[c & 0xFF]) * 0x010101u;
         }
         return;
     }
     const Table &tr = *p.red, &tg = *p.green, &tb = *p.blue;
     for (std::size_t i = 0; i < n; ++i) {
         const TColor32 c = s[i];
-        d[i] = (c & 0xFF000000u) | TColor32(tr[(c >> 16) & 0xFF]) << 16 |
+        d[i] = (a[i] & 0xFF000000u) | TColor32(tr[(c >> 16) & 0xFF]) << 16 |
                TColor32(tg[(c >> 8) & 0xFF]) << 8 | TColor32(tb[c & 0xFF]);
     }
 }
@@ -88,7 +90,16 @@ PIXMORA_VBMI inline __m512i StepGrey(__m512i v, const VbmiTable& tb, __m512i spr
     return _mm512_mask_blend_epi8(kBlueBytes | kGreenBytes | kRedBytes, v, grey);
 }
 
-PIXMORA_VBMI void RowsVbmi(const Plan& p, const TColor32* s, TColor32* d, std::size_t n) {
+// The alpha bytes of `a` over `v` when the alpha comes from elsewhere.
+PIXMORA_VBMI inline __m512i WithAlpha(__m512i v, const TColor32* a, const TColor32* s,
+                                      std::size_t i, __mmask16 m, bool full) {
+    if (a == s) return v;
+    const __m512i alpha = full ? _mm512_loadu_si512(a + i) : _mm512_maskz_loadu_epi32(m, a + i);
+    return _mm512_mask_blend_epi8(kBlueBytes << 3, v, alpha);
+}
+
+PIXMORA_VBMI void RowsVbmi(const Plan& p, const TColor32* s, const TColor32* a, TColor32* d,
+                           std::size_t n) {
     const VbmiTable tb = LoadTable(*p.blue);
     std::size_t i = 0;
     const std::size_t tail = n % 16;
@@ -97,18 +108,24 @@ PIXMORA_VBMI void RowsVbmi(const Plan& p, const TColor32* s, TColor32* d, std::s
         // Byte shuffle within each 16-byte lane: blue of each pixel into its three colours.
         const __m512i spread = _mm512_set4_epi32(0x0F0C0C0C, 0x0B080808, 0x07040404, 0x03000000);
         for (; i + 16 <= n; i += 16)
-            _mm512_storeu_si512(d + i, StepGrey(_mm512_loadu_si512(s + i), tb, spread));
+            _mm512_storeu_si512(d + i, WithAlpha(StepGrey(_mm512_loadu_si512(s + i), tb, spread), a,
+                                                 s, i, m, true));
         if (tail)
-            _mm512_mask_storeu_epi32(d + i, m,
-                                     StepGrey(_mm512_maskz_loadu_epi32(m, s + i), tb, spread));
+            _mm512_mask_storeu_epi32(
+                d + i, m,
+                WithAlpha(StepGrey(_mm512_maskz_loadu_epi32(m, s + i), tb, spread), a, s, i, m,
+                          false));
         return;
     }
     const VbmiTable tg = LoadTable(*p.green), tr = LoadTable(*p.red);
     for (; i + 16 <= n; i += 16)
-        _mm512_storeu_si512(d + i, StepColour(_mm512_loadu_si512(s + i), tb, tg, tr));
+        _mm512_storeu_si512(
+            d + i, WithAlpha(StepColour(_mm512_loadu_si512(s + i), tb, tg, tr), a, s, i, m, true));
     if (tail)
-        _mm512_mask_storeu_epi32(d + i, m,
-                                 StepColour(_mm512_maskz_loadu_epi32(m, s + i), tb, tg, tr));
+        _mm512_mask_storeu_epi32(
+            d + i, m,
+            WithAlpha(StepColour(_mm512_maskz_loadu_epi32(m, s + i), tb, tg, tr), a, s, i, m,
+                      false));
 }
 
 bool HasVbmi() {
@@ -148,9 +165,24 @@ void ApplyLut(const TgmGimpLut& lut, const TBitmap32& source, TBitmap32& dest, i
     const int height = source.Height();
     const std::size_t width = std::size_t(source.Width());
 #pragma omp parallel for schedule(static)
-    for (int y = 0; y < height; ++y)
-        rows(plan, source.ScanLine(y), dest.ScanLine(y), width);
+    for (int y = 0; y < height; ++y) {
+        const TColor32* s = source.ScanLine(y);
+        rows(plan, s, s, dest.ScanLine(y), width);
+    }
     dest.Changed();
+}
+
+void ApplyLutRow(const TgmGimpLut::Table& red, const TgmGimpLut::Table& green,
+                 const TgmGimpLut::Table& blue, const TColor32* source,
+                 const TColor32* alphaSource, TColor32* dest, std::size_t n) {
+    const Plan plan{&blue, &green, &red, false};
+#ifdef PIXMORA_LUT_VBMI
+    if (lutdetail::simdAllowed && HasVbmi()) {
+        RowsVbmi(plan, source, alphaSource, dest, n);
+        return;
+    }
+#endif
+    RowsScalar(plan, source, alphaSource, dest, n);
 }
 
 } // namespace pixmora

@@ -2,6 +2,7 @@
 #include "Bitmap32.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,12 @@ struct TgmGimpLut {
 // chGreen, chBlue pick the channels that go through their table. Alpha is kept. A
 // table the lut does not have counts as identity. `dest` may be `source`.
 void ApplyLut(const TgmGimpLut& lut, const TBitmap32& source, TBitmap32& dest, int channels);
+
+// One row of pixels through three tables, with the alpha of `alphaSource` (which may
+// be `source`, or `dest` to keep the destination's own alpha).
+void ApplyLutRow(const TgmGimpLut::Table& red, const TgmGimpLut::Table& green,
+                 const TgmGimpLut::Table& blue, const TColor32* source, const TColor32* alphaSource,
+                 TColor32* dest, std::size_t n);
 
 namespace lutdetail {
 // Tests turn the vector path off to check the plain one on machines that have both.

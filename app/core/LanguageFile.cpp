@@ -68,7 +68,9 @@ bool LoadLanguage(const std::string& path) {
             if (FindFilesRecursive(found, GetExeDir(), "*.znxlang")) file = found.front();
         }
         if (!IsFile(file)) return true;
-        std::string text = UnpackBytes(ReadFileBytes(file));
+        std::string bytes = ReadFileBytes(file);
+        if (bytes.empty()) throw PackedStreamError("the file is empty");
+        std::string text = UnpackBytes(bytes);
         {
             std::lock_guard lock(gCurrentFileMutex);
             gCurrentFile = file;

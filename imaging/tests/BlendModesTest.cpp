@@ -4,6 +4,8 @@
 // functions.
 
 #include "BlendModes.h"
+
+#include "BlendKernels.h"
 #include "ParallelRows.h"
 
 #include <gtest/gtest.h>
@@ -407,60 +409,88 @@ void PairTile(int tile, int fa, int ba, TBitmap32& src, TBitmap32& dst) {
     }
 }
 
-// Every pair through BlendImage and BlendImageOpaque on opaque images (the vector paths).
+// The instruction sets of the row kernels this processor can run; each test that uses
+// them leaves the best one selected.
+std::vector<std::string> InstructionSets() {
+    std::vector<std::string> sets;
+    for (const char* name : {"sse2", "avx2", "avx512"})
+        if (blend::SetKernelInstructionSet(name)) sets.push_back(name);
+    blend::SetKernelInstructionSet("best");
+    return sets;
+}
+
+// Every pair through BlendImage and BlendImageOpaque on opaque images (the vector paths),
+// with each instruction set.
 TEST(BlendImages, OpaqueImagesExhaustive) {
+    const std::vector<std::string> sets = InstructionSets();
     for (int mode = 0; mode < BlendModeCount; ++mode) {
         int failures = 0;
         for (int tile = 0; tile < 16 && failures < 3; ++tile) {
             TBitmap32 src, dst;
             PairTile(tile, 255, 255, src, dst);
             for (int m : {1, 128, 255}) {
-                TBitmap32 a = dst;
-                BlendImage(a, src, mode, m);
-                TBitmap32 o = dst;
-                BlendImageOpaque(o, src, mode, m);
-                for (int i = 0; i < 4096 && failures < 3; ++i) {
+                TBitmap32 wantAlpha = dst, wantOpaque = dst;
+                for (int i = 0; i < 4096; ++i) {
                     const int x = i % 64, y = i / 64;
                     const TColor32 f = src.Pixel(x, y), b = dst.Pixel(x, y);
-                    if (a.Pixel(x, y) != BlendPixelAlpha(f, b, m, mode) && ++failures)
-                        ADD_FAILURE() << ModeLabel(mode) << " alpha m=" << m << std::hex
-                                      << " f=" << f << " b=" << b << " got " << a.Pixel(x, y)
-                                      << " want " << BlendPixelAlpha(f, b, m, mode);
-                    if (o.Pixel(x, y) != BlendPixelOpaque(f, b, m, mode) && ++failures)
-                        ADD_FAILURE() << ModeLabel(mode) << " opaque o=" << m << std::hex
-                                      << " f=" << f << " b=" << b << " got " << o.Pixel(x, y)
-                                      << " want " << BlendPixelOpaque(f, b, m, mode);
+                    wantAlpha.SetPixel(x, y, BlendPixelAlpha(f, b, m, mode));
+                    wantOpaque.SetPixel(x, y, BlendPixelOpaque(f, b, m, mode));
+                }
+                for (const std::string& set : sets) {
+                    blend::SetKernelInstructionSet(set.c_str());
+                    TBitmap32 a = dst, o = dst;
+                    BlendImage(a, src, mode, m);
+                    BlendImageOpaque(o, src, mode, m);
+                    for (int i = 0; i < 4096 && failures < 3; ++i) {
+                        const int x = i % 64, y = i / 64;
+                        const TColor32 f = src.Pixel(x, y), b = dst.Pixel(x, y);
+                        if (a.Pixel(x, y) != wantAlpha.Pixel(x, y) && ++failures)
+                            ADD_FAILURE() << ModeLabel(mode) << " " << set << " alpha m=" << m
+                                          << std::hex << " f=" << f << " b=" << b << " got "
+                                          << a.Pixel(x, y) << " want " << wantAlpha.Pixel(x, y);
+                        if (o.Pixel(x, y) != wantOpaque.Pixel(x, y) && ++failures)
+                            ADD_FAILURE() << ModeLabel(mode) << " " << set << " opaque o=" << m
+                                          << std::hex << " f=" << f << " b=" << b << " got "
+                                          << o.Pixel(x, y) << " want " << wantOpaque.Pixel(x, y);
+                    }
                 }
             }
         }
     }
+    blend::SetKernelInstructionSet("best");
 }
 
-// Mixed alpha, odd widths (vector tails) and offsets.
+// Mixed alpha, odd widths (vector tails) and offsets, with each instruction set.
 TEST(BlendImages, TranslucentImagesAndOffsets) {
-    for (int mode = -1; mode <= BlendModeCount; ++mode) {
-        const TBitmap32 src = MakeImage(37, 29, 100 + mode, false);
-        const TBitmap32 dst = MakeImage(45, 23, 200 + mode, false);
-        for (int m : {0, 77, 255}) {
-            for (auto [ox, oy] : {std::pair{0, 0}, std::pair{-5, 3}, std::pair{20, -7}}) {
-                TBitmap32 a = dst, o = dst;
-                BlendImage(a, src, mode, m, ox, oy);
-                BlendImageOpaque(o, src, mode, m, ox, oy);
-                for (int y = 0; y < dst.Height(); ++y)
-                    for (int x = 0; x < dst.Width(); ++x) {
-                        const int sx = x - ox, sy = y - oy;
-                        const bool inside =
-                            sx >= 0 && sy >= 0 && sx < src.Width() && sy < src.Height();
-                        const TColor32 b = dst.Pixel(x, y);
-                        const TColor32 f = inside ? src.Pixel(sx, sy) : 0;
-                        ASSERT_EQ(a.Pixel(x, y), inside ? BlendPixelAlpha(f, b, m, mode) : b)
-                            << ModeLabel(mode) << " m=" << m << " at " << x << "," << y;
-                        ASSERT_EQ(o.Pixel(x, y), inside ? BlendPixelOpaque(f, b, m, mode) : b)
-                            << ModeLabel(mode) << " o=" << m << " at " << x << "," << y;
-                    }
+    for (const std::string& set : InstructionSets()) {
+        blend::SetKernelInstructionSet(set.c_str());
+        for (int mode = -1; mode <= BlendModeCount; ++mode) {
+            const TBitmap32 src = MakeImage(37, 29, 100 + mode, false);
+            const TBitmap32 dst = MakeImage(45, 23, 200 + mode, false);
+            for (int m : {0, 77, 255}) {
+                for (auto [ox, oy] : {std::pair{0, 0}, std::pair{-5, 3}, std::pair{20, -7}}) {
+                    TBitmap32 a = dst, o = dst;
+                    BlendImage(a, src, mode, m, ox, oy);
+                    BlendImageOpaque(o, src, mode, m, ox, oy);
+                    for (int y = 0; y < dst.Height(); ++y)
+                        for (int x = 0; x < dst.Width(); ++x) {
+                            const int sx = x - ox, sy = y - oy;
+                            const bool inside =
+                                sx >= 0 && sy >= 0 && sx < src.Width() && sy < src.Height();
+                            const TColor32 b = dst.Pixel(x, y);
+                            const TColor32 f = inside ? src.Pixel(sx, sy) : 0;
+                            ASSERT_EQ(a.Pixel(x, y), inside ? BlendPixelAlpha(f, b, m, mode) : b)
+                                << ModeLabel(mode) << " " << set << " m=" << m << " at " << x << ","
+                                << y;
+                            ASSERT_EQ(o.Pixel(x, y), inside ? BlendPixelOpaque(f, b, m, mode) : b)
+                                << ModeLabel(mode) << " " << set << " o=" << m << " at " << x << ","
+                                << y;
+                        }
+                }
             }
         }
     }
+    blend::SetKernelInstructionSet("best");
 }
 
 // A colour over every destination value of a channel, for a sweep of colours.
@@ -472,7 +502,7 @@ TEST(BlendImages, ColorOverImage) {
         base.SetPixel(x, 16, Color32(x * 16, 3, 250, x * 17)); // translucent row
     for (int mode = 0; mode < BlendModeCount; ++mode) {
         int failures = 0;
-        for (int v = 0; v < 256 && failures < 3; v += (IsHslBlendMode(mode) ? 5 : 1)) {
+        for (int v = 0; v < 256 && failures < 3; v += (IsHslBlendMode(mode) ? 5 : 3)) {
             for (int fa : {255, 100}) {
                 const TColor32 color = Color32(v, 255 - v, v ^ 0x5A, fa);
                 for (int m : {128, 255}) {

@@ -61,10 +61,10 @@ TEST(BoxBlur, MatchesReference) {
     struct Case {
         int w, h, r, k;
     };
-    for (const Case& c : {Case{31, 27, 1, 1}, Case{40, 33, 2, 3}, Case{17, 64, 5, 2},
-                          Case{9, 6, 40, 1}, Case{1, 13, 3, 3}, Case{300, 300, 7, 3}}) {
-        const TBitmap32 src =
-            RandomImage(std::min(c.w, 64), std::min(c.h, 64), unsigned(c.w * c.h));
+    for (const Case& c :
+         {Case{31, 27, 1, 1}, Case{40, 33, 2, 3}, Case{17, 64, 5, 2}, Case{9, 6, 40, 1},
+          Case{9, 7, 16001, 1} /* 64-bit sums */, Case{1, 13, 3, 3}}) {
+        const TBitmap32 src = RandomImage(c.w, c.h, unsigned(c.w * c.h));
         TBitmap32 b = src;
         BoxBlur(b, c.r, c.k);
         EXPECT_TRUE(b == RefBoxBlur(src, c.r, c.k))

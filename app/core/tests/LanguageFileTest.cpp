@@ -175,6 +175,7 @@ TEST_F(LanguageFileTest, BadFilesAreLoggedAndLeaveTheTable) {
         const char* what;
         std::string bytes;
     } cases[] = {
+        {"empty", ""},
         {"text instead of a packed stream", text},
         {"truncated", good.substr(0, good.size() / 2)},
         {"random bytes", std::string("\x78\x9c\x01\x02\x03\xfe\xfd\xfc\x00\x11", 10)},
