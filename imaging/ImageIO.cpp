@@ -1,19 +1,35 @@
+// The strict PNG and JPEG readers and writers, on libpng and libjpeg-turbo.
+//
+// Both libraries report errors by longjmp. Every call into them that can fail runs
+// inside a small "phase" function that holds the setjmp and nothing with a
+// destructor, so a jump never skips C++ cleanup; all buffers are owned by the
+// callers of the phases, and the library state is destroyed by a guard object.
+// Warnings are ignored; their default handlers (printing, exit) are never used.
+
 #include "ImageIO.h"
 
-#include <QBuffer>
+#include "Blend32.h"
+
+#include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
-#include <QImageWriter>
+#include <QIODevice>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <cctype>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <jpeglib.h>
+#include <png.h>
 
 namespace pixmora {
 
 namespace {
+
+// ---------------------------------------------------------------- names and files
 
 std::string LowerExtension(const std::string& fileName) {
     const auto dot = fileName.find_last_of('.');
@@ -29,77 +45,444 @@ bool FileExists(const std::string& fileName) {
     return !fileName.empty() && QFileInfo(QString::fromStdString(fileName)).isFile();
 }
 
-std::unique_ptr<TBitmap32> FromImage(const QImage& source, bool opaque) {
-    if (source.isNull() || !ImageSizeAllowed(source.width(), source.height())) return nullptr;
-    const QImage image =
-        source.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
-    auto bitmap = std::make_unique<TBitmap32>(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(bitmap->ScanLine(y), image.constScanLine(y), std::size_t(image.width()) * 4);
-    return bitmap;
+void CheckJpegName(const std::string& fileName) {
+    const std::string ext = LowerExtension(fileName);
+    if (ext != ".jpg" && ext != ".jpeg") throw EAssertionFailed();
 }
 
-QImage ToImage(const TBitmap32& bitmap) {
-    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32);
-    for (int y = 0; y < bitmap.Height(); ++y)
-        std::memcpy(image.scanLine(y), bitmap.ScanLine(y), std::size_t(bitmap.Width()) * 4);
-    return image;
-}
-
-std::unique_ptr<TBitmap32> DecodeWithQt(std::span<const std::uint8_t> bytes, const char* format,
-                                        bool opaque) {
-    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                              qsizetype(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    const QSize size = reader.size();
-    if (size.isValid() && !ImageSizeAllowed(size.width(), size.height())) return nullptr;
-    return FromImage(reader.read(), opaque);
-}
-
-std::vector<std::uint8_t> EncodeWithQt(const QImage& image, const char* format, int quality) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(quality);
-    if (!writer.write(image)) throw EImageWriteError("cannot encode the image");
+std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName, bool& ok) {
+    QFile file(QString::fromStdString(fileName));
+    ok = file.open(QIODevice::ReadOnly);
+    if (!ok) return {};
+    const QByteArray data = file.readAll();
     return {data.begin(), data.end()};
 }
 
-void WriteFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes) {
+void WriteWholeFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes) {
+    // Written beside the target and renamed over it, so a failed write never
+    // leaves a damaged file behind.
     QSaveFile file(QString::fromStdString(fileName));
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) !=
             qint64(bytes.size()) ||
         !file.commit())
-        throw EImageWriteError("cannot write " + fileName + ": " +
+        throw EImageWriteError("Cannot write " + fileName + ": " +
                                file.errorString().toStdString());
 }
 
-std::vector<std::uint8_t> ReadFile(const std::string& fileName) {
-    QFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray data = file.readAll();
-    return {data.begin(), data.end()};
+// ---------------------------------------------------------------- PNG reading
+
+struct PngSource {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t pos = 0;
+    QIODevice* device = nullptr;
+};
+
+void PngReadData(png_structp png, png_bytep out, png_size_t count) {
+    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (src->device) {
+        if (src->device->read(reinterpret_cast<char*>(out), qint64(count)) != qint64(count))
+            png_error(png, "unexpected end of data");
+        return;
+    }
+    if (count > src->size - src->pos) png_error(png, "unexpected end of data");
+    std::memcpy(out, src->data + src->pos, count);
+    src->pos += count;
+}
+
+[[noreturn]] void PngFail(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void PngIgnoreWarning(png_structp, png_const_charp) {}
+
+struct PngReadGuard {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngReadGuard() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+// Reads the header and sets up decoding to 8-bit BGRA (TColor32 in memory).
+bool PngReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    const int colorType = png_get_color_type(png, info);
+    const int bitDepth = png_get_bit_depth(png, info);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16) png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER); // opaque when there is no alpha
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != 4) return false;
+    *width = png_get_image_width(png, info);
+    *height = png_get_image_height(png, info);
+    return true;
+}
+
+bool PngReadRows(png_structp png, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
+    return true;
+}
+
+// Reads up to the end chunk, so a stream is left after the picture. A damaged or
+// missing tail after complete pixel data does not spoil the picture.
+void PngReadTail(png_structp png, png_infop info) {
+    if (setjmp(png_jmpbuf(png))) return;
+    png_read_end(png, info);
+}
+
+std::unique_ptr<TBitmap32> DecodePng(PngSource& source) {
+    PngReadGuard guard;
+    guard.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngIgnoreWarning);
+    if (!guard.png) return nullptr;
+    guard.info = png_create_info_struct(guard.png);
+    if (!guard.info) return nullptr;
+    png_set_read_fn(guard.png, &source, PngReadData);
+    // libpng refuses larger headers itself, before allocating anything.
+    png_set_user_limits(guard.png, kMaxImageSide, kMaxImageSide);
+    png_uint_32 width = 0, height = 0;
+    if (!PngReadHeader(guard.png, guard.info, &width, &height)) return nullptr;
+    if (!ImageSizeAllowed(width, height)) return nullptr;
+    auto bitmap = std::make_unique<TBitmap32>(int(width), int(height));
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(bitmap->ScanLine(int(y)));
+    if (!PngReadRows(guard.png, rows.data())) return nullptr;
+    PngReadTail(guard.png, guard.info);
+    return bitmap;
+}
+
+// ---------------------------------------------------------------- PNG writing
+
+// The smallest layout that keeps every pixel: a palette for few colours, greyscale
+// for grey pictures, else true colour with alpha only when some pixel needs it.
+struct PngLayout {
+    int colorType = PNG_COLOR_TYPE_RGB;
+    int bitDepth = 8;
+    std::vector<TColor32> palette; // palette layouts: the colours, translucent first
+    int translucentCount = 0;      // entries of the palette with alpha below 255
+};
+
+PngLayout ChoosePngLayout(const TBitmap32& bitmap) {
+    const TColor32* p = bitmap.Bits();
+    const std::size_t n = bitmap.PixelCount();
+    bool opaque = true, grey = true;
+    for (std::size_t i = 0; i < n && (opaque || grey); ++i) {
+        const TColor32 c = p[i];
+        opaque = opaque && (c >> 24) == 0xFF;
+        grey = grey && ((c >> 16) & 0xFF) == ((c >> 8) & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF);
+    }
+    // Distinct colours, given up after 256 (a small open-addressing set).
+    std::vector<TColor32> distinct;
+    {
+        constexpr std::size_t kSlots = 1024;
+        std::vector<TColor32> seen(kSlots);
+        std::vector<bool> used(kSlots);
+        TColor32 last = ~p[0];
+        for (std::size_t i = 0; i < n && distinct.size() <= 256; ++i) {
+            const TColor32 c = p[i];
+            if (c == last) continue;
+            last = c;
+            std::size_t h = (c * 2654435761u) >> 22;
+            while (used[h] && seen[h] != c)
+                h = (h + 1) & (kSlots - 1);
+            if (!used[h]) {
+                used[h] = true;
+                seen[h] = c;
+                distinct.push_back(c);
+            }
+        }
+    }
+    PngLayout layout;
+    const bool fewColours = distinct.size() <= 256;
+    if (fewColours && (distinct.size() <= 16 || !grey)) {
+        layout.colorType = PNG_COLOR_TYPE_PALETTE;
+        const std::size_t count = distinct.size();
+        layout.bitDepth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
+        std::stable_partition(distinct.begin(), distinct.end(),
+                              [](TColor32 c) { return (c >> 24) < 0xFF; });
+        layout.translucentCount = int(std::count_if(distinct.begin(), distinct.end(),
+                                                    [](TColor32 c) { return (c >> 24) < 0xFF; }));
+        layout.palette = std::move(distinct);
+    } else if (grey) {
+        layout.colorType = opaque ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_GRAY_ALPHA;
+    } else {
+        layout.colorType = opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA;
+    }
+    return layout;
+}
+
+struct PngSink {
+    std::vector<std::uint8_t>* out = nullptr;
+};
+
+void PngWriteData(png_structp png, png_bytep data, png_size_t count) {
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    try {
+        sink->out->insert(sink->out->end(), data, data + count);
+    } catch (...) { // no C++ exception may cross libpng's frames
+        png_error(png, "out of memory");
+    }
+}
+
+void PngFlush(png_structp) {}
+
+struct PngWriteGuard {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngWriteGuard() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+};
+
+// Packs one row into the chosen layout; `indexOf` maps colours to palette entries.
+void PackPngRow(const TColor32* row, int width, const PngLayout& layout,
+                const std::vector<std::pair<TColor32, std::uint8_t>>& indexOf, png_bytep out) {
+    switch (layout.colorType) {
+    case PNG_COLOR_TYPE_GRAY:
+        for (int x = 0; x < width; ++x)
+            out[x] = png_byte(row[x] & 0xFF);
+        break;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        for (int x = 0; x < width; ++x) {
+            out[2 * x] = png_byte(row[x] & 0xFF);
+            out[2 * x + 1] = png_byte(row[x] >> 24);
+        }
+        break;
+    case PNG_COLOR_TYPE_PALETTE: {
+        const int depth = layout.bitDepth, perByte = 8 / depth;
+        std::memset(out, 0, std::size_t(width + perByte - 1) / perByte);
+        TColor32 lastColour = 0;
+        std::uint8_t lastIndex = 0;
+        bool haveLast = false;
+        for (int x = 0; x < width; ++x) {
+            if (!haveLast || row[x] != lastColour) {
+                const auto it = std::lower_bound(indexOf.begin(), indexOf.end(),
+                                                 std::make_pair(row[x], std::uint8_t(0)));
+                lastColour = row[x];
+                lastIndex = it->second;
+                haveLast = true;
+            }
+            const int shift = 8 - depth * (x % perByte + 1);
+            out[x / perByte] |= png_byte(lastIndex << shift);
+        }
+        break;
+    }
+    default:
+        break; // true colour rows go to libpng as they are
+    }
+}
+
+bool PngWriteAll(png_structp png, png_infop info, const TBitmap32* bitmap, const PngLayout* layout,
+                 const std::vector<std::pair<TColor32, std::uint8_t>>* indexOf,
+                 png_bytep rowBuffer) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    const int width = bitmap->Width(), height = bitmap->Height();
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), layout->bitDepth,
+                 layout->colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (layout->colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_color colours[256];
+        png_byte alphas[256];
+        for (std::size_t i = 0; i < layout->palette.size(); ++i) {
+            const TColor32 c = layout->palette[i];
+            colours[i] = {png_byte(c >> 16), png_byte(c >> 8), png_byte(c)};
+            alphas[i] = png_byte(c >> 24);
+        }
+        png_set_PLTE(png, info, colours, int(layout->palette.size()));
+        if (layout->translucentCount > 0)
+            png_set_tRNS(png, info, alphas, layout->translucentCount, nullptr);
+    }
+    png_write_info(png, info);
+    const bool trueColour =
+        layout->colorType == PNG_COLOR_TYPE_RGB || layout->colorType == PNG_COLOR_TYPE_RGB_ALPHA;
+    if (trueColour) {
+        png_set_bgr(png);
+        // Opaque pictures: the alpha byte of each pixel is dropped on the way.
+        if (layout->colorType == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0, PNG_FILLER_AFTER);
+    }
+    for (int y = 0; y < height; ++y) {
+        const TColor32* row = bitmap->ScanLine(y);
+        if (trueColour) {
+            png_write_row(png, reinterpret_cast<png_const_bytep>(row));
+        } else {
+            PackPngRow(row, width, *layout, *indexOf, rowBuffer);
+            png_write_row(png, rowBuffer);
+        }
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+// ---------------------------------------------------------------- JPEG
+
+struct JpegErrorManager {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void JpegFail(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
+}
+void JpegSilent(j_common_ptr) {}
+
+// Progressive files may hold any number of scans; a few hundred already mean a file
+// built to waste time.
+constexpr int kMaxJpegScans = 500;
+
+void JpegProgress(j_common_ptr cinfo) {
+    if (cinfo->is_decompressor &&
+        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
+        JpegFail(cinfo);
+}
+
+void SetUpJpegErrors(JpegErrorManager& errors) {
+    jpeg_std_error(&errors.mgr);
+    errors.mgr.error_exit = JpegFail;
+    errors.mgr.output_message = JpegSilent;
+}
+
+struct JpegDecoder {
+    jpeg_decompress_struct cinfo{};
+    JpegErrorManager errors{};
+    jpeg_progress_mgr progress{};
+    bool created = false;
+    ~JpegDecoder() {
+        if (created) jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+bool JpegCreateDecoder(JpegDecoder* d) {
+    SetUpJpegErrors(d->errors);
+    d->cinfo.err = &d->errors.mgr;
+    if (setjmp(d->errors.jump)) return false;
+    jpeg_create_decompress(&d->cinfo);
+    d->created = true;
+    d->progress.progress_monitor = JpegProgress;
+    d->cinfo.progress = &d->progress;
+    // Coefficient buffers of progressive files count against this; libjpeg-turbo has
+    // no backing store, so a larger need fails cleanly.
+    d->cinfo.mem->max_memory_to_use = 2L * 1024 * 1024 * 1024;
+    return true;
+}
+
+bool JpegReadHeader(JpegDecoder* d, const std::uint8_t* data, std::size_t size, bool* cmyk,
+                    bool* inverted) {
+    if (setjmp(d->errors.jump)) return false;
+    jpeg_mem_src(&d->cinfo, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&d->cinfo, TRUE) != JPEG_HEADER_OK) return false;
+    *cmyk = d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK;
+    // Adobe's CMYK files store the inks inverted.
+    *inverted = *cmyk && d->cinfo.saw_Adobe_marker;
+    d->cinfo.out_color_space = *cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    jpeg_calc_output_dimensions(&d->cinfo);
+    return true;
+}
+
+bool JpegDecodeRows(JpegDecoder* d, TColor32* pixels, int width, int height, bool cmyk,
+                    bool inverted, std::uint8_t* cmykRow) {
+    if (setjmp(d->errors.jump)) return false;
+    jpeg_start_decompress(&d->cinfo);
+    if (int(d->cinfo.output_width) != width || int(d->cinfo.output_height) != height ||
+        d->cinfo.output_components != 4)
+        return false;
+    while (int(d->cinfo.output_scanline) < height) {
+        const int y = int(d->cinfo.output_scanline);
+        TColor32* out = pixels + std::size_t(y) * width;
+        JSAMPROW row = cmyk ? cmykRow : reinterpret_cast<JSAMPROW>(out);
+        if (jpeg_read_scanlines(&d->cinfo, &row, 1) != 1) return false;
+        if (!cmyk) continue;
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t c = cmykRow[4 * x], m = cmykRow[4 * x + 1], yl = cmykRow[4 * x + 2],
+                          k = cmykRow[4 * x + 3];
+            if (!inverted) c = 255 - c, m = 255 - m, yl = 255 - yl, k = 255 - k;
+            // Here 255 means no ink: each colour is what its ink and black let through.
+            out[x] = Color32(std::uint8_t(Div255(c * k)), std::uint8_t(Div255(m * k)),
+                             std::uint8_t(Div255(yl * k)));
+        }
+    }
+    // The rest of the file (end marker, trailing bytes) is not needed.
+    jpeg_abort_decompress(&d->cinfo);
+    return true;
+}
+
+std::unique_ptr<TBitmap32> DecodeJpeg(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return nullptr;
+    JpegDecoder decoder;
+    if (!JpegCreateDecoder(&decoder)) return nullptr;
+    bool cmyk = false, inverted = false;
+    if (!JpegReadHeader(&decoder, bytes.data(), bytes.size(), &cmyk, &inverted)) return nullptr;
+    const std::uint64_t w = decoder.cinfo.output_width, h = decoder.cinfo.output_height;
+    if (!ImageSizeAllowed(w, h)) return nullptr;
+    auto bitmap = std::make_unique<TBitmap32>(int(w), int(h));
+    std::vector<std::uint8_t> cmykRow(cmyk ? std::size_t(w) * 4 : 0);
+    if (!JpegDecodeRows(&decoder, bitmap->Bits(), int(w), int(h), cmyk, inverted, cmykRow.data()))
+        return nullptr;
+    // Grey and colour rows arrive as BGRA with alpha 255 already.
+    return bitmap;
+}
+
+struct JpegEncoder {
+    jpeg_compress_struct cinfo{};
+    JpegErrorManager errors{};
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    bool created = false;
+    ~JpegEncoder() {
+        if (created) jpeg_destroy_compress(&cinfo);
+        std::free(buffer);
+    }
+};
+
+bool JpegEncodeAll(JpegEncoder* e, const TBitmap32* bitmap, int quality, bool fullChroma) {
+    SetUpJpegErrors(e->errors);
+    e->cinfo.err = &e->errors.mgr;
+    if (setjmp(e->errors.jump)) return false;
+    jpeg_create_compress(&e->cinfo);
+    e->created = true;
+    jpeg_mem_dest(&e->cinfo, &e->buffer, &e->size);
+    e->cinfo.image_width = JDIMENSION(bitmap->Width());
+    e->cinfo.image_height = JDIMENSION(bitmap->Height());
+    e->cinfo.input_components = 4;
+    e->cinfo.in_color_space = JCS_EXT_BGRX; // the alpha byte is skipped
+    jpeg_set_defaults(&e->cinfo);
+    jpeg_set_quality(&e->cinfo, quality, TRUE);
+    if (fullChroma)
+        for (int i = 0; i < e->cinfo.num_components; ++i)
+            e->cinfo.comp_info[i].h_samp_factor = e->cinfo.comp_info[i].v_samp_factor = 1;
+    jpeg_start_compress(&e->cinfo, TRUE);
+    while (e->cinfo.next_scanline < e->cinfo.image_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(
+            const_cast<TColor32*>(bitmap->ScanLine(int(e->cinfo.next_scanline))));
+        jpeg_write_scanlines(&e->cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&e->cinfo);
+    return true;
+}
+
+std::span<const std::uint8_t> AsSpan(const QByteArray& data) {
+    return {reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size())};
 }
 
 } // namespace
 
-bool ImageSizeAllowed(std::uint64_t width, std::uint64_t height) {
-    return width > 0 && height > 0 && width <= std::uint64_t(kMaxImageSide) &&
-           height <= std::uint64_t(kMaxImageSide) && width * height * 4 <= kMaxImageBytes;
-}
+// ---------------------------------------------------------------- public functions
 
 std::unique_ptr<TBitmap32> LoadPngMemory(std::span<const std::uint8_t> bytes) {
-    return DecodeWithQt(bytes, "png", false);
+    PngSource source;
+    source.data = bytes.data();
+    source.size = bytes.size();
+    return DecodePng(source);
 }
 
 std::unique_ptr<TBitmap32> LoadPngStream(QIODevice& stream) {
-    const QByteArray data = stream.readAll();
-    return LoadPngMemory(
-        {reinterpret_cast<const std::uint8_t*>(data.data()), std::size_t(data.size())});
+    PngSource source;
+    source.device = &stream;
+    return DecodePng(source);
 }
 
 std::unique_ptr<TBitmap32> LoadPngFile(const std::string& fileName) {
@@ -108,47 +491,66 @@ std::unique_ptr<TBitmap32> LoadPngFile(const std::string& fileName) {
     std::transform(tail.begin(), tail.end(), tail.begin(),
                    [](unsigned char c) { return char(std::toupper(c)); });
     if (tail != "PNG") throw EAssertionFailed();
-    const auto bytes = ReadFile(fileName);
-    return LoadPngMemory(bytes);
+    bool ok = false;
+    const auto bytes = ReadWholeFile(fileName, ok);
+    return ok ? LoadPngMemory(bytes) : nullptr;
 }
 
 std::unique_ptr<TBitmap32> LoadJpegMemory(std::span<const std::uint8_t> bytes) {
-    return DecodeWithQt(bytes, "jpeg", true);
+    return DecodeJpeg(bytes);
 }
 
 std::unique_ptr<TBitmap32> LoadJpegStream(QIODevice& stream) {
-    const QByteArray data = stream.readAll();
-    return LoadJpegMemory(
-        {reinterpret_cast<const std::uint8_t*>(data.data()), std::size_t(data.size())});
+    return DecodeJpeg(AsSpan(stream.readAll()));
 }
 
 std::unique_ptr<TBitmap32> LoadJpegFile(const std::string& fileName) {
     if (!FileExists(fileName)) return nullptr;
-    const std::string ext = LowerExtension(fileName);
-    if (ext != ".jpg" && ext != ".jpeg") throw EAssertionFailed();
-    const auto bytes = ReadFile(fileName);
-    return LoadJpegMemory(bytes);
+    CheckJpegName(fileName);
+    bool ok = false;
+    const auto bytes = ReadWholeFile(fileName, ok);
+    return ok ? DecodeJpeg(bytes) : nullptr;
 }
 
 std::vector<std::uint8_t> EncodePng(const TBitmap32& bitmap) {
-    return EncodeWithQt(ToImage(bitmap), "png", -1);
+    if (bitmap.Empty()) throw EImageWriteError("Cannot encode an empty image");
+    const PngLayout layout = ChoosePngLayout(bitmap);
+    std::vector<std::pair<TColor32, std::uint8_t>> indexOf;
+    for (std::size_t i = 0; i < layout.palette.size(); ++i)
+        indexOf.emplace_back(layout.palette[i], std::uint8_t(i));
+    std::sort(indexOf.begin(), indexOf.end());
+    std::vector<png_byte> rowBuffer(std::size_t(bitmap.Width()) * 2 + 8);
+    std::vector<std::uint8_t> out;
+    out.reserve(bitmap.PixelCount() / 2 + 1024);
+    PngSink sink{&out};
+    PngWriteGuard guard;
+    guard.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngIgnoreWarning);
+    if (guard.png) guard.info = png_create_info_struct(guard.png);
+    if (!guard.png || !guard.info) throw EImageWriteError("Cannot start the PNG encoder");
+    png_set_write_fn(guard.png, &sink, PngWriteData, PngFlush);
+    if (!PngWriteAll(guard.png, guard.info, &bitmap, &layout, &indexOf, rowBuffer.data()))
+        throw EImageWriteError("Cannot encode the PNG image");
+    return out;
 }
 
-std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& bitmap, int quality) {
-    return EncodeWithQt(ToImage(bitmap).convertToFormat(QImage::Format_RGB888), "jpeg", quality);
+std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& bitmap, int quality, bool fullChroma) {
+    if (bitmap.Empty()) throw EImageWriteError("Cannot encode an empty image");
+    JpegEncoder encoder;
+    if (!JpegEncodeAll(&encoder, &bitmap, std::clamp(quality, 0, 100), fullChroma))
+        throw EImageWriteError("Cannot encode the JPEG image");
+    return {encoder.buffer, encoder.buffer + encoder.size};
 }
 
 void SavePngFile(const std::string& fileName, const TBitmap32& bitmap) {
     if (fileName.empty()) return;
     if (LowerExtension(fileName) != ".png") throw EAssertionFailed();
-    WriteFile(fileName, EncodePng(bitmap));
+    WriteWholeFile(fileName, EncodePng(bitmap));
 }
 
 void SaveJpegFile(const std::string& fileName, const TBitmap32& bitmap) {
     if (fileName.empty()) return;
-    const std::string ext = LowerExtension(fileName);
-    if (ext != ".jpg" && ext != ".jpeg") throw EAssertionFailed();
-    WriteFile(fileName, EncodeJpeg(bitmap));
+    CheckJpegName(fileName);
+    WriteWholeFile(fileName, EncodeJpeg(bitmap));
 }
 
 } // namespace pixmora

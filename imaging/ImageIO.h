@@ -5,7 +5,7 @@
 // programming error of the caller and raises EAssertionFailed. Readers give no image
 // (nullptr) for a missing file and for anything they cannot decode, including
 // pictures that declare more than kMaxImageSide pixels on a side or more than
-// kMaxImageBytes of pixels (refused before any allocation). Writers raise
+// kMaxImageBytes of pixels (Bitmap32.h) (refused before any allocation). Writers raise
 // EImageWriteError when the file cannot be written.
 
 #include "Bitmap32.h"
@@ -33,13 +33,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Pictures larger than this are treated as undecodable by every reader.
-constexpr int kMaxImageSide = 30000;
-constexpr std::uint64_t kMaxImageBytes = std::uint64_t(1) << 30; // 4 bytes per pixel
-
-// True when a picture of that size may be decoded into a TBitmap32.
-bool ImageSizeAllowed(std::uint64_t width, std::uint64_t height);
-
 // PNG: any colour type, bit depth, palette, transparency chunk and interlacing.
 // The name's last three characters, upper-cased, must be "PNG".
 std::unique_ptr<TBitmap32> LoadPngFile(const std::string& fileName);
@@ -63,6 +56,9 @@ void SaveJpegFile(const std::string& fileName, const TBitmap32& bitmap);
 
 // The encoders behind the writers, to memory.
 std::vector<std::uint8_t> EncodePng(const TBitmap32& bitmap);
-std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& bitmap, int quality = 90);
+// fullChroma keeps the colour at full resolution (4:4:4) instead of halving it both
+// ways (4:2:0, the usual choice and that of the writer above).
+std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& bitmap, int quality = 90,
+                                     bool fullChroma = false);
 
 } // namespace pixmora

@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <sstream>
+#include <unordered_map>
+#include <vector>
 
 namespace pixmora {
 
@@ -75,13 +78,259 @@ bool Decode(QImageReader& reader, QImage& out) {
     return true;
 }
 
+// ---------------------------------------------------------------- GIF writing
+// Qt reads GIF but cannot write it. A GIF holds one palette of up to 256 colours:
+// pictures with few colours keep them exactly; others are reduced by median cut.
+// Pixels with alpha below 128 become the one transparent entry.
+
+struct GifPalette {
+    std::vector<TColor32> colours; // opaque RGB entries
+    int transparentIndex = -1;
+    std::vector<std::uint8_t> lookup; // 15-bit RGB -> index, for reduced palettes
+    std::unordered_map<TColor32, std::uint8_t> exact;
+};
+
+GifPalette BuildGifPalette(const TBitmap32& b) {
+    GifPalette pal;
+    bool anyTransparent = false;
+    std::unordered_map<TColor32, std::uint32_t> counts;
+    for (std::size_t i = 0; i < b.PixelCount(); ++i) {
+        const TColor32 c = b.Bits()[i];
+        if ((c >> 24) < 128) {
+            anyTransparent = true;
+            continue;
+        }
+        if (counts.size() <= 256) ++counts[c & 0xFFFFFFu];
+    }
+    const std::size_t room = anyTransparent ? 255 : 256;
+    if (counts.size() <= room) {
+        for (const auto& [c, n] : counts) {
+            pal.exact[c] = std::uint8_t(pal.colours.size());
+            pal.colours.push_back(c);
+        }
+    } else {
+        // Median cut over a 5-bit-per-channel histogram.
+        std::vector<std::uint32_t> histogram(32768);
+        for (std::size_t i = 0; i < b.PixelCount(); ++i) {
+            const TColor32 c = b.Bits()[i];
+            if ((c >> 24) < 128) continue;
+            ++histogram[((c >> 9) & 0x7C00) | ((c >> 6) & 0x3E0) | ((c >> 3) & 0x1F)];
+        }
+        std::vector<std::uint16_t> cells;
+        for (std::uint32_t i = 0; i < 32768; ++i)
+            if (histogram[i]) cells.push_back(std::uint16_t(i));
+        struct Box {
+            std::size_t begin, end;
+        };
+        const auto channel = [](std::uint16_t cell, int ch) {
+            return (cell >> (10 - 5 * ch)) & 31;
+        };
+        std::vector<Box> boxes{{0, cells.size()}};
+        while (boxes.size() < room) {
+            // Split the box with the widest channel range that can still be split.
+            int best = -1, bestCh = 0, bestRange = 0;
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                if (boxes[i].end - boxes[i].begin < 2) continue;
+                for (int ch = 0; ch < 3; ++ch) {
+                    int lo = 31, hi = 0;
+                    for (std::size_t k = boxes[i].begin; k < boxes[i].end; ++k) {
+                        lo = std::min(lo, channel(cells[k], ch));
+                        hi = std::max(hi, channel(cells[k], ch));
+                    }
+                    if (hi - lo > bestRange) best = int(i), bestCh = ch, bestRange = hi - lo;
+                }
+            }
+            if (best < 0) break;
+            Box& box = boxes[best];
+            std::sort(cells.begin() + box.begin, cells.begin() + box.end,
+                      [&](std::uint16_t x, std::uint16_t y) {
+                          return channel(x, bestCh) < channel(y, bestCh);
+                      });
+            // Cut where half of the box's pixels lie on each side.
+            std::uint64_t total = 0, run = 0;
+            for (std::size_t k = box.begin; k < box.end; ++k)
+                total += histogram[cells[k]];
+            std::size_t cut = box.begin + 1;
+            for (std::size_t k = box.begin; k < box.end - 1; ++k) {
+                run += histogram[cells[k]];
+                cut = k + 1;
+                if (run * 2 >= total) break;
+            }
+            boxes.push_back({cut, box.end});
+            boxes[best].end = cut;
+        }
+        for (const Box& box : boxes) {
+            std::uint64_t n = 0, r = 0, g = 0, bl = 0;
+            for (std::size_t k = box.begin; k < box.end; ++k) {
+                const std::uint64_t w = histogram[cells[k]];
+                n += w;
+                r += w * (channel(cells[k], 0) * 255 / 31);
+                g += w * (channel(cells[k], 1) * 255 / 31);
+                bl += w * (channel(cells[k], 2) * 255 / 31);
+            }
+            pal.colours.push_back(
+                n ? Color32(std::uint8_t(r / n), std::uint8_t(g / n), std::uint8_t(bl / n)) &
+                        0xFFFFFFu
+                  : 0u);
+        }
+        pal.lookup.resize(32768);
+        for (std::uint32_t i = 0; i < 32768; ++i) {
+            const int r = int((i >> 10) & 31) * 255 / 31, g = int((i >> 5) & 31) * 255 / 31,
+                      bl = int(i & 31) * 255 / 31;
+            int best = 0, bestDist = 1 << 30;
+            for (std::size_t k = 0; k < pal.colours.size(); ++k) {
+                const TColor32 c = pal.colours[k];
+                const int dr = r - int(RedComponent(c)), dg = g - int(GreenComponent(c)),
+                          db = bl - int(BlueComponent(c));
+                const int d = dr * dr * 3 + dg * dg * 4 + db * db * 2;
+                if (d < bestDist) best = int(k), bestDist = d;
+            }
+            pal.lookup[i] = std::uint8_t(best);
+        }
+    }
+    if (anyTransparent) {
+        pal.transparentIndex = int(pal.colours.size());
+        pal.colours.push_back(0);
+    }
+    if (pal.colours.empty()) pal.colours.push_back(0);
+    return pal;
+}
+
+class GifBitWriter {
+public:
+    explicit GifBitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+    void Put(std::uint32_t code, int bits) {
+        acc_ |= code << count_;
+        count_ += bits;
+        while (count_ >= 8) {
+            Byte(std::uint8_t(acc_));
+            acc_ >>= 8;
+            count_ -= 8;
+        }
+    }
+    void Finish() {
+        if (count_ > 0) Byte(std::uint8_t(acc_));
+        if (!block_.empty()) Flush();
+        out_.push_back(0); // block terminator
+    }
+
+private:
+    void Byte(std::uint8_t b) {
+        block_.push_back(b);
+        if (block_.size() == 255) Flush();
+    }
+    void Flush() {
+        out_.push_back(std::uint8_t(block_.size()));
+        out_.insert(out_.end(), block_.begin(), block_.end());
+        block_.clear();
+    }
+    std::vector<std::uint8_t>& out_;
+    std::vector<std::uint8_t> block_;
+    std::uint32_t acc_ = 0;
+    int count_ = 0;
+};
+
+std::vector<std::uint8_t> EncodeGif(const TBitmap32& b) {
+    const GifPalette pal = BuildGifPalette(b);
+    int tableBits = 1;
+    while ((1u << tableBits) < pal.colours.size())
+        ++tableBits;
+    std::vector<std::uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
+    const auto put16 = [&](int v) {
+        out.push_back(std::uint8_t(v));
+        out.push_back(std::uint8_t(v >> 8));
+    };
+    put16(b.Width());
+    put16(b.Height());
+    out.push_back(std::uint8_t(0x80 | 0x70 | (tableBits - 1)));
+    out.push_back(0);
+    out.push_back(0);
+    for (std::size_t i = 0; i < (std::size_t(1) << tableBits); ++i) {
+        const TColor32 c = i < pal.colours.size() ? pal.colours[i] : 0;
+        out.push_back(RedComponent(c));
+        out.push_back(GreenComponent(c));
+        out.push_back(BlueComponent(c));
+    }
+    if (pal.transparentIndex >= 0) {
+        out.insert(out.end(), {0x21, 0xF9, 4, 1, 0, 0, std::uint8_t(pal.transparentIndex), 0});
+    }
+    out.push_back(0x2C);
+    put16(0);
+    put16(0);
+    put16(b.Width());
+    put16(b.Height());
+    out.push_back(0);
+
+    const int minCodeSize = std::max(2, tableBits);
+    out.push_back(std::uint8_t(minCodeSize));
+    const std::uint32_t clear = 1u << minCodeSize, end = clear + 1;
+    // (prefix code, next index) -> code; 0 means none.
+    std::vector<std::uint16_t> table(std::size_t(4096) * 256);
+    GifBitWriter bits(out);
+    int codeSize = minCodeSize + 1;
+    std::uint32_t maxCode = end;
+    bits.Put(clear, codeSize);
+    const auto indexOf = [&](TColor32 c) -> std::uint32_t {
+        if ((c >> 24) < 128) return std::uint32_t(pal.transparentIndex);
+        if (pal.lookup.empty()) return pal.exact.at(c & 0xFFFFFFu);
+        return pal.lookup[((c >> 9) & 0x7C00) | ((c >> 6) & 0x3E0) | ((c >> 3) & 0x1F)];
+    };
+    std::uint32_t prefix = indexOf(b.Bits()[0]);
+    for (std::size_t i = 1; i < b.PixelCount(); ++i) {
+        const std::uint32_t k = indexOf(b.Bits()[i]);
+        std::uint16_t& next = table[std::size_t(prefix) * 256 + k];
+        if (next) {
+            prefix = next;
+            continue;
+        }
+        bits.Put(prefix, codeSize);
+        if (maxCode < 4095) {
+            next = std::uint16_t(++maxCode);
+            if (maxCode >= (1u << codeSize)) ++codeSize;
+        } else {
+            // The table is full: start a new one.
+            bits.Put(clear, codeSize);
+            std::fill(table.begin(), table.end(), 0);
+            codeSize = minCodeSize + 1;
+            maxCode = end;
+        }
+        prefix = k;
+    }
+    bits.Put(prefix, codeSize);
+    bits.Put(end, codeSize);
+    bits.Finish();
+    out.push_back(0x3B);
+    return out;
+}
+
+// JPEGs at high quality keep the colour at full resolution: the stream form serves
+// undo snapshots, which should come back as close to the picture as JPEG allows.
+constexpr int kFullChromaQuality = 90;
+
 bool Encode(const TSceneBitmap& bitmap, QIODevice& device, const char* format, int quality) {
     if (bitmap.IsEmpty()) return false;
+    if (std::strcmp(format, "gif") == 0) {
+        TBitmap32 pixels;
+        bitmap.AssignTo(pixels);
+        const auto bytes = EncodeGif(pixels);
+        return device.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) ==
+               qint64(bytes.size());
+    }
+    if (std::strcmp(format, "jpeg") == 0) {
+        TBitmap32 pixels;
+        bitmap.AssignTo(pixels);
+        try {
+            const auto bytes = EncodeJpeg(pixels, quality, quality >= kFullChromaQuality);
+            return device.write(reinterpret_cast<const char*>(bytes.data()),
+                                qint64(bytes.size())) == qint64(bytes.size());
+        } catch (const EImageWriteError&) {
+            return false;
+        }
+    }
     QImageWriter writer(&device, format);
     if (quality >= 0) writer.setQuality(quality);
-    const QImage& image = bitmap.Image();
-    // Formats without alpha (JPEG, 24-bit BMP) get the colour values as stored.
-    return writer.write(image);
+    // Formats without alpha (24-bit BMP) get the colour values as stored.
+    return writer.write(bitmap.Image());
 }
 
 } // namespace

@@ -401,6 +401,35 @@ TEST(CurvesFile, HostileValuesCannotReachOutsideTheTables) {
     tool.Execute(dst, 7);
 }
 
+// Damaged files: random bytes overwritten and random lengths cut; reading and applying
+// whatever was read must stay inside the tables.
+TEST(CurvesFile, DamagedFilesAreReadSafely) {
+    const std::vector<std::uint8_t> good = HandMadeFile();
+    std::mt19937 rng(77);
+    const TBitmap32 img = RandomImage(8, 8, 1);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::uint8_t> file = good;
+        const int edits = 1 + int(rng() % 40);
+        for (int e = 0; e < edits; ++e)
+            file[260 + rng() % (file.size() - 260)] = std::uint8_t(rng());
+        file.resize(260 + rng() % (file.size() - 259));
+        TgmCurvesTool tool(img);
+        tool.BuildLut(3);
+        ASSERT_TRUE(tool.LoadFromMemory(file));
+        for (int ch = 0; ch < 5; ++ch)
+            tool.Curves().CalculateCurve(ch);
+        tool.SetCurveType(1 - tool.CurveType());
+        TBitmap32 dst;
+        tool.Execute(dst, 7);
+        TBitmap32 graph(256, 256), bar(256, 12);
+        tool.DrawGraph(graph);
+        tool.DrawXRange(bar);
+        tool.MouseDown(int(rng() % 300) - 20, int(rng() % 300) - 20);
+        tool.MouseMove(int(rng() % 300) - 20, int(rng() % 300) - 20);
+        tool.MouseUp();
+    }
+}
+
 TEST(CurvesFile, WrittenPresetReadsBackToTheSameResult) {
     TgmCurvesTool writer(TBitmap32(1, 1));
     ASSERT_TRUE(writer.SetSmoothPoints(hcValue, {{255, 240}, {0, 12}, {128, 150}}));
