@@ -63,6 +63,9 @@ void ReplaceHsvValueRow(const TColor32* src, TColor32* dst, int n, const double*
 void AdjustHlsRow(const TColor32* src, TColor32* dst, int n, int dh, int dl, int ds) {
     PIXMORA_DISPATCH(AdjustHlsRow(src, dst, n, dh, dl, ds));
 }
+void AdjustHsvRow(const TColor32* src, TColor32* dst, int n, int dh, int ds, int dv) {
+    PIXMORA_DISPATCH(AdjustHsvRow(src, dst, n, dh, ds, dv));
+}
 void DesaturateRow(TColor32* row, int n) {
     PIXMORA_DISPATCH(DesaturateRow(row, n));
 }

@@ -18,6 +18,8 @@ void ScaleHsvRow(const TColor32* src, TColor32* dst, int n, double turn, double 
 void ReplaceHsvValueRow(const TColor32* src, TColor32* dst, int n, const double* valueOfMax);
 // Integer HLS (model 4): H + dh clamped to 0..360, L + dl to 0..255, S + ds to 1..255.
 void AdjustHlsRow(const TColor32* src, TColor32* dst, int n, int dh, int dl, int ds);
+// Integer HSV (model 5): H + dh clamped to 0..360, S + ds and V + dv to 0..255.
+void AdjustHsvRow(const TColor32* src, TColor32* dst, int n, int dh, int ds, int dv);
 // Luma into all three channels, transparent and gray pixels kept.
 void DesaturateRow(TColor32* row, int n);
 

@@ -227,6 +227,60 @@ inline VU FromHlsInt(VI hi, VI li, VI si, VU alpha) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Integer HSV (model 5).
+
+// n div d for 0 <= n < 2^24 and d >= 1: the float quotient truncates to it exactly.
+inline VI DivSmall(VI n, VI d) {
+    return __builtin_convertvector(__builtin_convertvector(n, VF) / __builtin_convertvector(d, VF),
+                                   VI);
+}
+// MulDiv(a, b, c) for c > 0 and |a·b| < 2^22: rounded half away from zero.
+inline VI MulDivSmall(VI a, int b, VI c) {
+    const VI n = a * b;
+    const VI magnitude = DivSmall(2 * (n < 0 ? -n : n) + c, 2 * c);
+    return n < 0 ? -magnitude : magnitude;
+}
+
+struct VHsvInt {
+    VI h, s, v;
+};
+
+inline VHsvInt ToHsvInt(VU pixels) {
+    const VI r = Channel(pixels, 16), g = Channel(pixels, 8), b = Channel(pixels, 0);
+    const VI mx = Max(Max(r, g), b), mn = Min(Min(r, g), b);
+    const VI one = Splat<VI>(1);
+    VHsvInt o;
+    o.v = mx;
+    o.s = mx == 0 ? VI{} : MulDivSmall(mx - mn, 255, mx == 0 ? one : mx);
+    const VI d = mx == mn ? one : mx - mn;
+    const VI isR = r == mx, isG = g == mx;
+    VI h = isR ? MulDivSmall(g - b, 60, d)
+               : (isG ? MulDivSmall(b - r, 60, d) + 120 : MulDivSmall(r - g, 60, d) + 240);
+    h = h < 0 ? h + 360 : h;
+    o.h = o.s == 0 ? VI{} : h;
+    return o;
+}
+
+// HSVToColor for 0 <= h <= 360 and s, v in 0..255.
+inline VU FromHsvInt(VI h, VI s, VI v, VU alpha) {
+    h = h == 360 ? VI{} : h;
+    const VI sector = DivSmall(h, Splat<VI>(60));
+    const VI f = h - sector * 60;
+    const VI sv = s * v;
+    const VI p = v - ((sv + 1 + (sv >> 8)) >> 8);
+    const VI k15300 = Splat<VI>(15300);
+    const VI q = v - DivSmall(sv * f, k15300);
+    const VI t = v - DivSmall(sv * (60 - f), k15300);
+    const VI s0 = sector == 0, s1 = sector == 1, s2 = sector == 2, s3 = sector == 3,
+             s4 = sector == 4;
+    const VI r = s0 ? v : s1 ? q : s2 ? p : s3 ? p : s4 ? t : v;
+    const VI g = s0 ? t : s1 ? v : s2 ? v : s3 ? q : s4 ? p : p;
+    const VI b = s0 ? p : s1 ? p : s2 ? t : s3 ? v : s4 ? v : q;
+    const VI gray = s == 0;
+    return Pack(alpha, gray ? v : r, gray ? v : g, gray ? v : b);
+}
+
+// ---------------------------------------------------------------------------------------
 // Rows.
 
 void ScaleHslRow(const TColor32* src, TColor32* dst, int n, double turn, double sScale,
@@ -323,5 +377,22 @@ void DesaturateRow(TColor32* row, int n) {
         if (AlphaComponent(c) == 0 || (r == g && g == b)) continue;
         const TColor32 v = TColor32(Luma(r, g, b));
         row[i] = (c & 0xFF000000u) | (v << 16) | (v << 8) | v;
+    }
+}
+
+void AdjustHsvRow(const TColor32* src, TColor32* dst, int n, int dh, int ds, int dv) {
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const VU p = Load<VU>(src + i);
+        const VHsvInt x = ToHsvInt(p);
+        const VI h = Min(Max(x.h + dh, VI{}), Splat<VI>(360));
+        const VI s = Min(Max(x.s + ds, VI{}), Splat<VI>(255));
+        const VI v = Min(Max(x.v + dv, VI{}), Splat<VI>(255));
+        Store(dst + i, FromHsvInt(h, s, v, p));
+    }
+    for (; i < n; ++i) {
+        const THSVi x = ColorToHSV(src[i]);
+        dst[i] = HSVToColor(ClampRange(x.h + dh, 0, 360), Clamp255(x.s + ds), Clamp255(x.v + dv),
+                            AlphaComponent(src[i]));
     }
 }

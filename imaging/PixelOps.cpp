@@ -258,10 +258,8 @@ void AdjustHLS(const TBitmap32& src, TBitmap32& dst, int hue, int lightness, int
 }
 
 void AdjustHSV(const TBitmap32& src, TBitmap32& dst, int hue, int saturation, int value) {
-    MapPixels(src, dst, [&](TColor32 c) {
-        const THSVi hsv = ColorToHSV(c);
-        return HSVToColor(ClampRange(hsv.h + hue, 0, 360), Clamp255(hsv.s + saturation),
-                          Clamp255(hsv.v + value), AlphaComponent(c));
+    MapRows(src, dst, [&](const TColor32* s, TColor32* d, int n) {
+        pixelkernels::AdjustHsvRow(s, d, n, hue, saturation, value);
     });
 }
 

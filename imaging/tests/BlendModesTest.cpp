@@ -526,6 +526,28 @@ TEST(BlendImages, ColorOverImage) {
     }
 }
 
+// A chain of blends per pixel done as one row call per step.
+TEST(BlendImages, RowForms) {
+    const TBitmap32 src = MakeImage(61, 1, 8, false);
+    const TBitmap32 dst = MakeImage(61, 1, 9, false);
+    const std::vector<TColor32> colour(61, 0xC0406080u);
+    TBitmap32 rows = dst;
+    TColor32* row = rows.ScanLine(0);
+    BlendRow(src.ScanLine(0), row, 61, bmOverlay, 200);
+    BlendRow(colour.data(), row, 61, bmColorBurn, 90);
+    BlendRowOpaque(src.ScanLine(0), row, 61, bmHue, 150);
+    BlendRowOpaque(src.ScanLine(0), row, 61, bmNone, 40);
+    BlendRow(src.ScanLine(0), row, 61, bmNone, 255);
+    for (int x = 0; x < 61; ++x) {
+        TColor32 p = dst.Pixel(x, 0);
+        p = BlendPixelAlpha(src.Pixel(x, 0), p, 200, bmOverlay);
+        p = BlendPixelAlpha(0xC0406080u, p, 90, bmColorBurn);
+        p = BlendPixelOpaque(src.Pixel(x, 0), p, 150, bmHue);
+        p = BlendPixelOpaque(src.Pixel(x, 0), p, 40, bmNone);
+        EXPECT_EQ(row[x], p) << x;
+    }
+}
+
 TEST(BlendImages, SelfBlendAndEmptyImages) {
     const TBitmap32 orig = MakeImage(40, 30, 5, false);
     for (int mode : {bmSoftLight, bmMultiply, bmHue}) {

@@ -217,6 +217,15 @@ std::vector<InPlaceCase> InPlaceCases() {
                              return HLSToColor(AlphaComponent(c), std::clamp(x.h + d.h, 0, 360),
                                                Lim(x.l + d.l), std::clamp(x.s + d.s, 1, 255));
                          }});
+    for (Hls d : {Hls{-30, 15, -10}, Hls{400, -300, 0}, Hls{0, 0, 0}, Hls{10, 255, 40}})
+        cases.push_back({"AdjustHSV " + std::to_string(d.h) + " " + std::to_string(d.l) + " " +
+                             std::to_string(d.s),
+                         [d](TBitmap32& i) { AdjustHSV(i, i, d.h, d.l, d.s); },
+                         [d](TColor32 c) {
+                             const THSVi x = ColorToHSV(c);
+                             return HSVToColor(std::clamp(x.h + d.h, 0, 360), Lim(x.s + d.l),
+                                               Lim(x.v + d.s), AlphaComponent(c));
+                         }});
     return cases;
 }
 
