@@ -10,24 +10,25 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 using namespace pixmora;
 
 namespace {
 
 constexpr int kWidth = 4000, kHeight = 3000;
 
+// Windows need a QApplication; it is made before any benchmark runs, so that other
+// benchmarks that only need a QGuiApplication find one already there.
 QApplication& App() {
     static int argc = 1;
     static char name[] = "pixmora-bench";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
+    static QApplication* app = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
+        return new QApplication(argc, argv); // lives for the whole run
     }();
     return *app;
 }
+[[maybe_unused]] const bool kApplicationMade = (App(), true);
 
 // A photo-like 12-megapixel picture: smooth gradients with fine texture, opaque.
 const TSceneBitmap& Photo() {
