@@ -205,4 +205,19 @@ void BlendColorOpaque(TBitmap32& dst, TColor32 color, BlendMode mode, int opacit
                         [&](const TColor32* s, TColor32* d, int n) { kernel(s, d, n, opacity); });
 }
 
+void BlendRow(const TColor32* src, TColor32* dst, int n, BlendMode mode, int masterAlpha) {
+    masterAlpha = Clamp0To255(masterAlpha);
+    if (!IsBlendMode(mode) || masterAlpha == 0 || n <= 0) return;
+    blend::RowAlphaKernel(mode)(src, dst, n, masterAlpha);
+}
+
+void BlendRowOpaque(const TColor32* src, TColor32* dst, int n, BlendMode mode, int opacity) {
+    opacity = Clamp0To255(opacity);
+    if (opacity == 0 || n <= 0) return;
+    if (!IsBlendMode(mode))
+        OpaqueUnknownRow(dst, n, opacity);
+    else
+        blend::RowOpaqueKernel(mode)(src, dst, n, opacity);
+}
+
 } // namespace pixmora

@@ -2,6 +2,7 @@
 
 #include "BlendModes.h"
 #include "ParallelRows.h"
+#include "PixelKernels.h"
 
 #include <algorithm>
 #include <array>
@@ -32,6 +33,13 @@ template <class Fn> void MapPixels(const TBitmap32& src, TBitmap32& dst, Fn fn) 
 
 template <class Fn> void MapPixels(TBitmap32& image, Fn fn) {
     MapPixels(image, image, fn);
+}
+
+// row(srcRow, dstRow, width) over every row, rows in parallel; src may be dst.
+template <class RowFn> void MapRows(const TBitmap32& src, TBitmap32& dst, RowFn row) {
+    if (src.Empty() || !SameSize(src, dst)) return;
+    const int width = src.Width();
+    ParallelRows(src.Height(), width, [&](int y) { row(src.ScanLine(y), dst.ScanLine(y), width); });
 }
 
 // One lookup table per colour channel; alpha passes through.
@@ -133,12 +141,8 @@ void InvertChannels(TBitmap32& image, TChannelSet channels) {
 }
 
 void Desaturate(TBitmap32& image) {
-    MapPixels(image, [](TColor32 c) {
-        const int r = RedComponent(c), g = GreenComponent(c), b = BlueComponent(c);
-        if (AlphaComponent(c) == 0 || (r == g && g == b)) return c;
-        const TColor32 v = TColor32(Luma(r, g, b));
-        return (c & 0xFF000000u) | (v << 16) | (v << 8) | v;
-    });
+    MapRows(image, image,
+            [](const TColor32*, TColor32* d, int n) { pixelkernels::DesaturateRow(d, n); });
 }
 
 void Grayscale(TBitmap32& image) {
@@ -161,22 +165,12 @@ void ScaleHSL(TBitmap32& image, double hue, double saturation, double lightness,
     const double turn = (hue / 100.0 - 1.0) / 2.0;
     const double sScale = saturation / 100.0;
     const double lScale = lightness / 100.0;
-    const auto wrap = [](double h) {
-        if (h < 0.0) return h + 1.0;
-        if (h > 1.0) return h - 1.0;
-        return h;
-    };
-    if (model == TColorModel::HSL) {
-        MapPixels(image, [&](TColor32 c) {
-            const THSLd hsl = RGBToHSLd(c);
-            return HSLToRGBd(wrap(hsl.h + turn), hsl.s * sScale, hsl.l * lScale, AlphaComponent(c));
-        });
-    } else {
-        MapPixels(image, [&](TColor32 c) {
-            const THSVd hsv = RGBToHSVd(c);
-            return HSVToRGBd(wrap(hsv.h + turn), hsv.s * sScale, hsv.v * lScale, AlphaComponent(c));
-        });
-    }
+    MapRows(image, image, [&](const TColor32* s, TColor32* d, int n) {
+        if (model == TColorModel::HSL)
+            pixelkernels::ScaleHslRow(s, d, n, turn, sScale, lScale);
+        else
+            pixelkernels::ScaleHsvRow(s, d, n, turn, sScale, lScale);
+    });
 }
 
 void SigmoidContrast(TBitmap32& image, int direction) {
@@ -188,10 +182,8 @@ void SigmoidContrast(TBitmap32& image, int direction) {
         const double nv = v + ((std::sin(std::numbers::pi * (v - 0.5)) + 1.0) / 2.0 - v) * halfK;
         curve[i] = nv < 0.0 ? 0.0 : (nv > 1.0 ? 1.0 : nv);
     }
-    MapPixels(image, [&](TColor32 c) {
-        const THSVd hsv = RGBToHSVd(c);
-        const int mx = std::max({RedComponent(c), GreenComponent(c), BlueComponent(c)});
-        return HSVToRGBd(hsv.h, hsv.s, curve[mx], AlphaComponent(c));
+    MapRows(image, image, [&](const TColor32* s, TColor32* d, int n) {
+        pixelkernels::ReplaceHsvValueRow(s, d, n, curve.data());
     });
 }
 
@@ -260,19 +252,14 @@ void SoftLightColor(TBitmap32& image, TColor32 color) {
 }
 
 void AdjustHLS(const TBitmap32& src, TBitmap32& dst, int hue, int lightness, int saturation) {
-    MapPixels(src, dst, [&](TColor32 c) {
-        const THLSi hls = ColorToHLS(c);
-        return HLSToColor(AlphaComponent(c), ClampRange(hls.h + hue, 0, 360),
-                          ClampRange(hls.l + lightness, 0, 255),
-                          ClampRange(hls.s + saturation, 1, 255));
+    MapRows(src, dst, [&](const TColor32* s, TColor32* d, int n) {
+        pixelkernels::AdjustHlsRow(s, d, n, hue, lightness, saturation);
     });
 }
 
 void AdjustHSV(const TBitmap32& src, TBitmap32& dst, int hue, int saturation, int value) {
-    MapPixels(src, dst, [&](TColor32 c) {
-        const THSVi hsv = ColorToHSV(c);
-        return HSVToColor(ClampRange(hsv.h + hue, 0, 360), Clamp255(hsv.s + saturation),
-                          Clamp255(hsv.v + value), AlphaComponent(c));
+    MapRows(src, dst, [&](const TColor32* s, TColor32* d, int n) {
+        pixelkernels::AdjustHsvRow(s, d, n, hue, saturation, value);
     });
 }
 

@@ -1,0 +1,612 @@
+// The editor's document: the background, the canvas image and its picture, the
+// objects over it, zoom and the canvas rules, adding objects, flattening, loading
+// pictures, and the undo contract.
+#include "TfrmPicDesigner.h"
+
+#include "Bitmap32.h"
+#include "DebugLog.h"
+#include "Language.h"
+#include "PictureCodec.h"
+#include "Resources.h"
+#include "Scene.h"
+#include "ThumbnailBox.h"
+#include "UndoHistory.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QSlider>
+#include <QTimer>
+
+#include <cmath>
+
+namespace pixmora {
+
+namespace {
+
+constexpr TColor32 kRed = 0xFFFF0000u;
+constexpr TColor32 kBubbleStroke = 0xC8545454u;
+constexpr TColor32 kWhite = 0xFFFFFFFFu;
+constexpr TColor32 kClearWhite = 0x00FFFFFFu;
+
+// The backdrop tile: a quiet light grey with a fine dot grid, so the canvas edge and
+// transparent parts of the picture stand out without a loud checkerboard.
+std::shared_ptr<TSceneBitmap> BackdropTile() {
+    auto tile = std::make_shared<TSceneBitmap>(16, 16, 0xFFE4E7EB);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            tile->SetPixel(x, y, 0xFFCDD2D9);
+    tile->Changed();
+    return tile;
+}
+
+std::string ResourceText(const char* name) {
+    auto bytes = FindResource(name, "txt");
+    if (!bytes) return {};
+    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+}
+
+} // namespace
+
+// --- scene ---------------------------------------------------------------------------
+
+void TfrmPicDesigner::BuildScene() {
+    scene_->SetSnapToObjects(true);
+    scene_->SetSnapToGrid(false);
+    scene_->SetShowGrid(false);
+    auto root = std::make_unique<TBackgroundObject>();
+    root->SetName("DesignerRoot");
+    root->SetFill(TSceneBrush::Bitmap(BackdropTile()));
+    root->SetLocked(true);
+    root->SetRotatable(false);
+    designerRoot_ = root.get();
+    scene_->SetRoot(std::move(root));
+
+    editorStore_ = designerRoot_->Add<TImageObject>();
+    editorStore_->SetName("EditorStore");
+    editorStore_->SetWrap(TContentWrap::Original);
+    editorStore_->SetBounds(50, 33, 733, 462);
+    editorStore_->SetDesignOutline(kRed, 2);
+    editorStore_->SetRotatable(false);
+    editorStore_->SetClipChildren(false);
+    // Anyone who changes the picture (dialogs, the effect list) refreshes the canvas
+    // and the compare page by signalling the bitmap's change.
+    editorStore_->Bitmap().SetOnChange([this](TSceneBitmap&) { PictureChanged(); });
+
+    // The crop tool's two buttons wait hidden on the background.
+    btnCropOk_ = designerRoot_->Add<TButtonObject>();
+    btnCropOk_->SetName("btnCrop");
+    btnCropCancel_ = designerRoot_->Add<TButtonObject>();
+    btnCropCancel_->SetName("btnCropCancel");
+    for (TButtonObject* b : {btnCropOk_, btnCropCancel_})
+        b->SetVisible(false);
+    btnCropOk_->onClick = [this](TSceneObject&) { CropApply(); };
+    btnCropCancel_->onClick = [this](TSceneObject&) { CropCancel(); };
+    scene_->SetDesignMode(true);
+}
+
+void TfrmPicDesigner::InstallSceneCallbacks() {
+    scene_->onSelectionChanged = [this](TSceneObject* s) { SelectionChanged(s); };
+    scene_->onContextMenu = [this](TSceneObject* obj, QMenu& menu) { ShowContextMenu(obj, menu); };
+    scene_->onDesignDoubleClick = [this](TSceneObject& obj) { DesignDoubleClick(obj); };
+    scene_->onDragOver = [](TSceneObject*, const std::vector<std::string>& files) {
+        return !files.empty();
+    };
+    scene_->onDrop = [this](TSceneObject*, const std::vector<std::string>& files) {
+        LoadDroppedFiles(files);
+    };
+    scene_->onObjectChanged = [this](TSceneObject& obj) {
+        if (&obj == Selected()) SelectionChanged(&obj);
+    };
+    // The background always covers the scene: when the window is resized the canvas
+    // is placed again by the canvas rules (the first layout keeps the start position).
+    scene_->installEventFilter(this);
+}
+
+bool TfrmPicDesigner::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scene_ && event->type() == QEvent::Resize && shownOnce_ && !cropMode_)
+        QTimer::singleShot(0, this, [this] { FitCanvas(); });
+    return QMainWindow::eventFilter(watched, event);
+}
+
+TSceneBitmap& TfrmPicDesigner::RootBitmap() {
+    return editorStore_->Bitmap();
+}
+
+TSceneObject* TfrmPicDesigner::Selected() const {
+    return scene_ ? scene_->Selected() : nullptr;
+}
+
+void TfrmPicDesigner::Select(TSceneObject* obj) {
+    scene_->SetSelected(obj);
+}
+
+std::vector<TSceneObject*> TfrmPicDesigner::Objects() const {
+    std::vector<TSceneObject*> out;
+    if (!editorStore_) return out;
+    for (int i = 0; i < editorStore_->ChildCount(); ++i)
+        if (!editorStore_->Child(i)->IsEffect()) out.push_back(editorStore_->Child(i));
+    return out;
+}
+
+void TfrmPicDesigner::DeleteObjects() {
+    TSceneObject* s = Selected();
+    if (s && s != editorStore_ && s != designerRoot_) Select(nullptr);
+    // Effects on the canvas image itself are not objects of the document.
+    for (TSceneObject* obj : Objects())
+        editorStore_->RemoveChild(obj);
+    CanvasChanged();
+}
+
+// --- picture -------------------------------------------------------------------------
+
+void TfrmPicDesigner::PictureChanged() {
+    editorStore_->BitmapChanged();
+    thumbTimer_->start();
+}
+
+void TfrmPicDesigner::CanvasChanged() {
+    scene_->Repaint();
+    UpdateCommandStates();
+}
+
+void TfrmPicDesigner::UpdateThumbnails() {
+    imgCurrent_->SetPicture(RootBitmap().Image());
+    imgSource_->SetPicture(sourcePicture_.Image());
+}
+
+void TfrmPicDesigner::SizeCanvasToPicture() {
+    const TSceneBitmap& pic = RootBitmap();
+    editorStore_->SetSize(std::max(pic.Width(), 1), std::max(pic.Height(), 1));
+}
+
+void TfrmPicDesigner::ReplacePicture(const TSceneBitmap& picture) {
+    RootBitmap().Assign(picture);
+    SizeCanvasToPicture();
+    FitCanvas();
+}
+
+void TfrmPicDesigner::ReplacePicture(const TBitmap32& picture) {
+    RootBitmap().AssignFrom(picture);
+    SizeCanvasToPicture();
+    FitCanvas();
+}
+
+void TfrmPicDesigner::SetRootBitmap(const TSceneBitmap& bitmap) {
+    RootBitmap().Assign(bitmap);
+    DeleteObjects();
+    SizeCanvasToPicture();
+    editorStore_->SetPosition(0, 0);
+    const double bw = designerRoot_->Width(), bh = designerRoot_->Height();
+    const double cw = editorStore_->Width() * Zoom(), ch = editorStore_->Height() * Zoom();
+    double x = 0, y = 0;
+    if (cw <= bw) x = (bw - cw) / 2;
+    if (ch < bh) y = (bh - ch) / 2;
+    editorStore_->SetPosition(x, y);
+    Select(editorStore_);
+    CanvasChanged();
+}
+
+void TfrmPicDesigner::LoadDocument(const TSceneBitmap& bitmap, bool isNew) {
+    RootBitmap().Assign(bitmap);
+    if (isNew) {
+        sourcePicture_.Assign(RootBitmap());
+        editorStore_->SetPosition(5, 5);
+        SizeCanvasToPicture();
+        DeleteObjects();
+        thumbTimer_->start();
+    }
+    CanvasChanged();
+    Select(nullptr);
+}
+
+bool TfrmPicDesigner::LoadPictureChecked(const std::string& fileName, TSceneBitmap& picture) {
+    std::string name = fileName;
+    if (name.empty()) {
+        name = prompts_.openPicture(this, "Images|" + PictureFileTypes());
+        if (name.empty()) return false;
+    }
+    TSceneBitmap loaded;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = LoadPictureFile(name, loaded);
+    QApplication::restoreOverrideCursor();
+    if (!ok || loaded.Width() <= 1 || loaded.Height() <= 1) {
+        DebugLog("Picture not loaded: " + name);
+        return false;
+    }
+    if (loaded.Width() > 1024 || loaded.Height() > 1024) {
+        // The resize dialog offers to make a large picture smaller; without it the
+        // picture is taken at its own size.
+        const auto& resize = EditorExtensions().dialogs.resizeLargePicture;
+        if (resize && !resize(this, loaded)) return false;
+    }
+    picture.Assign(loaded);
+    return true;
+}
+
+// --- canvas rules ----------------------------------------------------------------------
+
+double TfrmPicDesigner::Zoom() const {
+    return trackScale_->value() / 10.0;
+}
+
+int TfrmPicDesigner::ZoomValue() const {
+    return trackScale_->value();
+}
+
+void TfrmPicDesigner::SetZoomValue(int value) {
+    trackScale_->setValue(value);
+}
+
+void TfrmPicDesigner::ZoomChanged() {
+    if (!editorStore_) return;
+    const double zoom = Zoom();
+    editorStore_->SetScale(zoom, zoom);
+    UpdateZoomLabel();
+    FitCanvas();
+    scene_->Repaint();
+}
+
+void TfrmPicDesigner::UpdateZoomLabel() {
+    labelScale_->setText(QString::fromStdString(lang::STR_SCALE) +
+                         QString(": %1%").arg(qRound(Zoom() * 100)));
+}
+
+void TfrmPicDesigner::ExtendCanvasToContent() {
+    double w = editorStore_->Width(), h = editorStore_->Height();
+    for (TSceneObject* obj : Objects()) {
+        w = std::max(w, obj->X() + std::abs(obj->Width()));
+        h = std::max(h, obj->Y() + std::abs(obj->Height()));
+    }
+    const TSceneBitmap& pic = RootBitmap();
+    if (!pic.IsEmpty()) {
+        w = std::max(w, double(pic.Width()));
+        h = std::max(h, double(pic.Height()));
+    }
+    if (w <= 32) w = 32;
+    if (h <= 32) h = 32;
+    editorStore_->SetSize(w, h);
+}
+
+void TfrmPicDesigner::CentreCanvas(bool fiveRule) {
+    const double bw = designerRoot_->Width(), bh = designerRoot_->Height();
+    const double sw = std::abs(editorStore_->Width() * Zoom());
+    const double sh = std::abs(editorStore_->Height() * Zoom());
+    double x = (bw - sw) / 2, y = (bh - sh) / 2;
+    if (fiveRule) {
+        if (sw > bw) x = 5;
+        if (sh > bh) y = 5;
+    }
+    editorStore_->SetPosition(x, y);
+}
+
+void TfrmPicDesigner::FitCanvas() {
+    if (!editorStore_) return;
+    ExtendCanvasToContent();
+    CentreCanvas(true);
+    CanvasChanged();
+}
+
+void TfrmPicDesigner::AutoZoomCanvas() {
+    ExtendCanvasToContent();
+    const double bw = designerRoot_->Width(), bh = designerRoot_->Height();
+    const double cw = editorStore_->Width(), ch = editorStore_->Height();
+    if ((cw > bw || ch > bh) && bw > 0 && bh > 0) {
+        const double zoom = (cw / bw > ch / bh) ? bw / cw : bh / ch;
+        SetZoomValue(int(std::nearbyint(zoom * 10))); // the bar keeps it within 5..10
+    }
+    CentreCanvas(false);
+    CanvasChanged();
+}
+
+TSceneBitmap TfrmPicDesigner::RenderCanvas(bool withObjects) {
+    Select(nullptr);
+    // Objects dragged past the edges belong to the result too.
+    if (withObjects) ExtendCanvasToContent();
+    TSceneBitmap out;
+    out.AssignImage(RenderObjectImage(*editorStore_, withObjects));
+    return out;
+}
+
+// --- flattening ------------------------------------------------------------------------
+
+void TfrmPicDesigner::MergeLayers() {
+    if (RootBitmap().IsEmpty() && Objects().empty()) {
+        OpenPicture();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TSceneBitmap flat = RenderCanvas(true);
+    DeleteObjects();
+    RootBitmap().Assign(flat);
+    SizeCanvasToPicture();
+    QApplication::restoreOverrideCursor();
+    Select(editorStore_);
+    CanvasChanged();
+}
+
+// --- undo contract ----------------------------------------------------------------------
+
+bool TfrmPicDesigner::PrepareEdit() {
+    if (RootBitmap().IsEmpty()) {
+        if (Objects().empty())
+            OpenPicture();
+        else
+            MergeLayers();
+        return !RootBitmap().IsEmpty();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = history_->Push(RootBitmap());
+    QApplication::restoreOverrideCursor();
+    UpdateCommandStates();
+    if (!written) {
+        // Changing the picture without a way back would lose the user's work.
+        prompts_.warning(this, "The picture cannot be changed: no undo copy could be "
+                               "written to the temporary folder. Is the disk full?");
+        return false;
+    }
+    return true;
+}
+
+void TfrmPicDesigner::UndoLastEdit() {
+    if (history_->Empty()) {
+        UpdateCommandStates();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    history_->Pop(RootBitmap());
+    SizeCanvasToPicture();
+    QApplication::restoreOverrideCursor();
+    FitCanvas();
+}
+
+int TfrmPicDesigner::UndoCount() const {
+    return history_->Count();
+}
+
+void TfrmPicDesigner::OnPreview(const TBitmap32* picture) {
+    if (!picture) return;
+    RootBitmap().AssignFrom(*picture);
+    if (editorStore_->Width() != picture->Width() || editorStore_->Height() != picture->Height())
+        SizeCanvasToPicture();
+    scene_->Repaint();
+}
+
+void TfrmPicDesigner::RunPreviewDialog(
+    const std::function<bool(const TBitmap32&, const std::function<void(const TBitmap32&)>&)>&
+        show) {
+    if (!PrepareEdit()) return;
+    TBitmap32 source;
+    RootBitmap().AssignTo(source);
+    const bool ok = show(source, [this](const TBitmap32& result) { OnPreview(&result); });
+    if (!ok) UndoLastEdit();
+}
+
+void TfrmPicDesigner::RunWorkImageDialog(const std::function<bool(TBitmap32&)>& show, bool opaque) {
+    if (!PrepareEdit()) return;
+    TBitmap32 work;
+    RootBitmap().AssignTo(work);
+    if (opaque)
+        for (std::size_t i = 0; i < work.PixelCount(); ++i)
+            work.Bits()[i] |= 0xFF000000u;
+    TBitmap32 b = work;
+    if (show(work))
+        b = std::move(work);
+    else
+        UndoLastEdit();
+    RootBitmap().AssignFrom(b);
+    SizeCanvasToPicture();
+    FitCanvas();
+}
+
+// --- adding objects ------------------------------------------------------------------------
+
+template <class T> T* TfrmPicDesigner::AddObject(bool fit) {
+    T* obj = editorStore_->Add<T>();
+    Select(obj);
+    if (fit)
+        FitCanvas();
+    else
+        CanvasChanged();
+    return obj;
+}
+
+void TfrmPicDesigner::PlaceRandom(TSceneObject& obj, int n) {
+    const int x = prompts_.random(n);
+    const int y = prompts_.random(n);
+    obj.SetPosition(x, y);
+}
+
+void TfrmPicDesigner::AddText() {
+    auto t = std::make_unique<TTextObject>();
+    t->SetFillColor(kRed);
+    t->SetStroke(TSceneBrush{TBrushStyle::None, kRed, nullptr});
+    t->SetStrokeThickness(2);
+    t->SetSize(200, 80);
+    PlaceRandom(*t, 50);
+    t->SetFontFamily("Tahoma");
+    t->SetFontSize(11);
+    t->SetFontStyle(fsBold);
+    t->SetAlign(TTextAlign::Center, TTextAlign::Center);
+    t->SetWordWrap(true);
+    t->SetText(lang::STR_NEW_ADD_TEXT);
+    editorStore_->AddChild(std::move(t));
+    Select(Objects().back());
+    FitCanvas();
+}
+
+void TfrmPicDesigner::AddImage() {
+    TSceneBitmap picture;
+    if (!LoadPictureChecked({}, picture)) return;
+    auto img = std::make_unique<TImageObject>();
+    img->SetBitmap(picture);
+    img->SetBounds(50, 50, picture.Width(), picture.Height());
+    img->SetWrap(TContentWrap::Fit);
+    img->SetDesignOutline(0);
+    editorStore_->AddChild(std::move(img));
+    Select(Objects().back());
+    FitCanvas();
+}
+
+void TfrmPicDesigner::AddBlurRectangle() {
+    auto* b = editorStore_->Add<TBlurRectangleObject>();
+    b->SetStroke(TSceneBrush{TBrushStyle::None, kRed, nullptr});
+    b->SetStrokeThickness(2);
+    b->SetSize(200, 80);
+    PlaceRandom(*b, 50);
+    b->SetSoftness(0.3);
+    Select(b);
+    FitCanvas();
+}
+
+void TfrmPicDesigner::AddBlurRound() {
+    auto* b = editorStore_->Add<TBlurRoundRectObject>();
+    b->SetStroke(TSceneBrush{TBrushStyle::None, kRed, nullptr});
+    b->SetStrokeThickness(2);
+    b->SetSize(200, 80);
+    PlaceRandom(*b, 50);
+    b->SetSoftness(0.3);
+    Select(b);
+    FitCanvas();
+}
+
+void TfrmPicDesigner::AddRect() {
+    auto* r = editorStore_->Add<TRectangleObject>();
+    r->SetFillColor(kClearWhite);
+    r->SetStrokeColor(kRed);
+    r->SetStrokeThickness(5);
+    r->SetSize(200, 80);
+    PlaceRandom(*r, 50);
+    Select(r);
+    FitCanvas();
+}
+
+void TfrmPicDesigner::AddCircle() {
+    auto* e = editorStore_->Add<TEllipseObject>();
+    e->SetFillColor(kClearWhite);
+    e->SetStrokeColor(kRed);
+    e->SetStrokeThickness(5);
+    e->SetSize(200, 70);
+    PlaceRandom(*e, 50);
+    Select(e);
+    FitCanvas();
+}
+
+void TfrmPicDesigner::AddLine() {
+    auto* l = editorStore_->Add<TLineObject>();
+    l->SetStrokeColor(kRed);
+    l->SetStrokeThickness(3);
+    l->SetSize(200, 40);
+    PlaceRandom(*l, 50);
+    Select(l);
+    FitCanvas();
+}
+
+void TfrmPicDesigner::AddArrow() {
+    auto* a = editorStore_->Add<TArrowObject>();
+    a->SetStrokeColor(kRed);
+    a->SetStrokeThickness(8);
+    a->SetSize(200, 20);
+    PlaceRandom(*a, 100);
+    a->SetRotation(30);
+    a->SetEndCapSize(20);
+    Select(a);
+    FitCanvas();
+}
+
+void TfrmPicDesigner::AddPopPath(const char* resource, double w, double h, bool fit) {
+    auto* p = editorStore_->Add<TPathObject>();
+    std::string error;
+    if (!p->SetPathData(ResourceText(resource), &error))
+        DebugLog(std::string("Speech bubble ") + resource + " not drawn: " + error);
+    p->SetWrap(TContentWrap::Stretch);
+    p->SetFillColor(kWhite);
+    p->SetStrokeColor(kBubbleStroke);
+    p->SetStrokeThickness(2);
+    p->SetSize(w, h);
+    PlaceRandom(*p, 150);
+    Select(p);
+    if (fit)
+        FitCanvas();
+    else
+        CanvasChanged();
+}
+
+void TfrmPicDesigner::AddRoundPop() {
+    AddPopPath("QRX_POP1", 200, 140, true);
+}
+void TfrmPicDesigner::AddRectPop() {
+    AddPopPath("QRX_SPEAKPOP", 200, 200, false);
+}
+void TfrmPicDesigner::AddCloudPop() {
+    AddPopPath("QRX_POP2", 200, 200, true);
+}
+void TfrmPicDesigner::AddStarPop() {
+    AddPopPath("QRX_STARPOP", 200, 200, false);
+}
+
+TSceneObject* TfrmPicDesigner::AddSymbolPath(const std::string& pathData) {
+    auto* p = editorStore_->Add<TPathObject>();
+    p->SetPathData(pathData);
+    p->SetWrap(TContentWrap::Stretch);
+    p->SetFillColor(kWhite);
+    p->SetStrokeColor(kBubbleStroke);
+    p->SetStrokeThickness(1);
+    p->SetSize(100, 100);
+    PlaceRandom(*p, 150);
+    Select(p);
+    CanvasChanged();
+    return p;
+}
+
+void TfrmPicDesigner::AddSymbol() {
+    const auto& choose = EditorExtensions().dialogs.chooseSymbol;
+    if (choose)
+        if (auto data = choose(this)) AddSymbolPath(*data);
+    FitCanvas();
+}
+
+void TfrmPicDesigner::ReplaceObjectPicture(TImageObject& image) {
+    const std::string name = prompts_.openPicture(this, "Images|" + PictureFileTypes());
+    if (name.empty()) return;
+    TSceneBitmap picture;
+    if (!LoadPictureFile(name, picture)) return;
+    image.SetBitmap(picture);
+    image.SetBounds(50, 50, picture.Width(), picture.Height());
+    image.SetWrap(TContentWrap::Fit);
+    Select(&image);
+    CanvasChanged();
+}
+
+void TfrmPicDesigner::DesignDoubleClick(TSceneObject& obj) {
+    if (cropMode_) return;
+    if (&obj == designerRoot_ || &obj == editorStore_) {
+        if (RootBitmap().IsEmpty())
+            OpenPicture();
+        else
+            FitCanvas();
+        return;
+    }
+    const TEditorDialogs& dialogs = EditorExtensions().dialogs;
+    if (auto* image = obj.As<TImageObject>()) {
+        ReplaceObjectPicture(*image);
+    } else if (auto* text = obj.As<TTextObject>()) {
+        if (dialogs.editText) dialogs.editText(*this, *text);
+    } else if (auto* shape = obj.As<TSceneShape>()) {
+        if (dialogs.editShape) dialogs.editShape(*this, *shape);
+    }
+}
+
+void TfrmPicDesigner::LoadDroppedFiles(const std::vector<std::string>& files) {
+    if (files.empty() || cropMode_) return;
+    TSceneBitmap picture;
+    if (!LoadPictureChecked(files.front(), picture)) return;
+    LoadDocument(picture, true);
+    Select(editorStore_);
+    if (ZoomValue() != 10)
+        SetZoomValue(10);
+    else
+        ZoomChanged();
+}
+
+} // namespace pixmora

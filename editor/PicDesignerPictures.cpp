@@ -1,0 +1,236 @@
+// The pictures page: symbols from the embedded pack and pictures from the online
+// packs, shown as cells that a double-click adds to the document.
+#include "TfrmPicDesigner.h"
+
+#include "AssetPacks.h"
+#include "DebugLog.h"
+#include "Language.h"
+#include "PictureCodec.h"
+#include "Resources.h"
+#include "Scene.h"
+#include "SvgPath.h"
+#include "SysUtils.h"
+#include "ZipReader.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPainter>
+#include <QTimer>
+
+#include <sstream>
+
+namespace pixmora {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;        // path data of a symbol cell
+constexpr int kPictureRole = Qt::UserRole + 1; // index into cellPictures_
+constexpr int kCellsPerTurn = 24;              // cells made per turn of the event loop
+
+// The outline filled in the interface's text colour, fitted into the cell with a
+// margin of 4, no stroke.
+QIcon SymbolIcon(const QPainterPath& path, int cell, qreal dpr, const QColor& color) {
+    QPixmap pm(QSize(cell, cell) * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    const QRectF box(4, 4, cell - 8, cell - 8);
+    const QRectF src = path.boundingRect();
+    if (src.width() > 0 || src.height() > 0) {
+        const qreal s = std::min(src.width() > 0 ? box.width() / src.width() : 1e9,
+                                 src.height() > 0 ? box.height() / src.height() : 1e9);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(box.center());
+        p.scale(s, s);
+        p.translate(-src.center());
+        p.fillPath(path, color);
+    }
+    return QIcon(pm);
+}
+
+QIcon PictureIcon(const QImage& image, QSize cell, qreal dpr) {
+    QPixmap pm(cell * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    const QSizeF box(cell.width() - 8, cell.height() - 8);
+    if (!image.isNull() && box.width() > 0 && box.height() > 0) {
+        QSizeF s = QSizeF(image.size()).scaled(box, Qt::KeepAspectRatio);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(
+            QRectF(QPointF((cell.width() - s.width()) / 2, (cell.height() - s.height()) / 2), s),
+            image);
+    }
+    return QIcon(pm);
+}
+
+} // namespace
+
+std::vector<std::string> TfrmPicDesigner::OnlinePackNames() {
+    std::vector<std::string> names;
+    auto bytes = FindResource("QRX_GRAPHICS", "bin");
+    if (!bytes) return names;
+    std::istringstream in(std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    std::string line;
+    auto trim = [](std::string s) {
+        const auto b = s.find_first_not_of(" \t\r\n");
+        const auto e = s.find_last_not_of(" \t\r\n");
+        return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+    };
+    while (std::getline(in, line)) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string name = trim(line.substr(0, eq));
+        if (!name.empty()) names.push_back(name);
+    }
+    return names;
+}
+
+void TfrmPicDesigner::FillPictureCombo() {
+    cmbAddPicture_->clear();
+    cmbAddPicture_->addItem(QString::fromStdString(lang::BTN_ADD_symbol));
+    for (const std::string& name : OnlinePackNames())
+        cmbAddPicture_->addItem(QString::fromStdString(name));
+    cmbAddPicture_->setCurrentIndex(0);
+    ChoosePictureList(0);
+}
+
+void TfrmPicDesigner::ChoosePictureList(int index) {
+    if (PictureListBusy()) return; // a choice made while the list is rebuilt is ignored
+    if (index < 0 || index >= cmbAddPicture_->count()) return;
+    pictureListIndex_ = index;
+    cmbAddPicture_->setCurrentIndex(index);
+    if (index == 0)
+        ShowSymbols();
+    else
+        ShowPack(cmbAddPicture_->itemText(index).toStdString(), index <= 5);
+}
+
+void TfrmPicDesigner::ShowSymbols() {
+    listPictures_->clear();
+    cellPictures_.clear();
+    auto build = std::make_unique<PictureBuild>();
+    build->symbols = true;
+    build->cell = QSize(48, 48);
+    build->paths = ReadSymbolLists();
+    pictureBuild_ = std::move(build);
+    BuildNextPictureCells();
+}
+
+void TfrmPicDesigner::ShowPack(const std::string& name, bool mirrored) {
+    listPictures_->clear();
+    cellPictures_.clear();
+    const std::string file = GetDataFolder() + name + ".zip";
+    if (GetFileSize64(file) < 32768) {
+        const auto& download = EditorExtensions().dialogs.downloadPack;
+        if (!download || !download(this, "/photos/" + name + ".zip", file)) return;
+    }
+    auto build = std::make_unique<PictureBuild>();
+    build->symbols = false;
+    build->mirrored = mirrored;
+    build->cell = QSize(96, 96);
+    QFile f(QString::fromStdString(file));
+    if (!f.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = f.readAll();
+    build->archive.assign(bytes.begin(), bytes.end());
+    build->zip = std::make_shared<ZipReader>(build->archive);
+    if (!build->zip->IsOpen()) {
+        DebugLog("Pack cannot be read: " + file);
+        return;
+    }
+    build->next = 1; // the first entry is the pack's folder
+    pictureBuild_ = std::move(build);
+    BuildNextPictureCells();
+}
+
+void TfrmPicDesigner::BuildNextPictureCells() {
+    PictureBuild* b = pictureBuild_.get();
+    if (!b) return;
+    cmbAddPicture_->setEnabled(false);
+    const qreal dpr = listPictures_->devicePixelRatioF();
+    const int columnWidth = std::max(40, (listPictures_->viewport()->width() - 2) / 3);
+    listPictures_->setGridSize(QSize(columnWidth, b->cell.height() + 4));
+    const QSize iconSize(std::min(b->cell.width(), columnWidth - 6), b->cell.height());
+    listPictures_->setIconSize(iconSize);
+    const QColor ink = palette().color(QPalette::WindowText);
+    int made = 0;
+    bool done = false;
+    if (b->symbols) {
+        for (; b->next < b->paths.size() && made < kCellsPerTurn; ++b->next, ++made) {
+            QPainterPath path;
+            if (!ParseSvgPath(b->paths[b->next], path)) continue;
+            auto* item =
+                new QListWidgetItem(SymbolIcon(path, iconSize.height(), dpr, ink), QString());
+            item->setData(kPathRole, QString::fromStdString(b->paths[b->next]));
+            item->setSizeHint(listPictures_->gridSize());
+            listPictures_->addItem(item);
+        }
+        done = b->next >= b->paths.size();
+    } else {
+        for (; b->next < b->zip->Count() && made < kCellsPerTurn; ++b->next, ++made) {
+            auto bytes = b->zip->Extract(b->next);
+            if (!bytes) {
+                done = true; // any error ends the filling; the cells made stay
+                break;
+            }
+            QByteArray data(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size()));
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::ReadOnly);
+            auto picture = std::make_shared<TSceneBitmap>();
+            if (!LoadPictureStream(*picture, buffer) || picture->IsEmpty()) {
+                done = true;
+                break;
+            }
+            auto addCell = [&](std::shared_ptr<TSceneBitmap> pic) {
+                auto* item =
+                    new QListWidgetItem(PictureIcon(pic->Image(), iconSize, dpr), QString());
+                item->setData(kPictureRole, int(cellPictures_.size()));
+                item->setSizeHint(listPictures_->gridSize());
+                cellPictures_.push_back(std::move(pic));
+                listPictures_->addItem(item);
+            };
+            addCell(picture);
+            if (b->mirrored) {
+                auto flipped = std::make_shared<TSceneBitmap>(*picture);
+                flipped->FlipHorizontal();
+                addCell(flipped);
+            }
+        }
+        done = done || b->next >= b->zip->Count();
+    }
+    if (done) {
+        FinishPictureList();
+        return;
+    }
+    // The rest on the next turn, so the window keeps answering.
+    QTimer::singleShot(0, this, [this] { BuildNextPictureCells(); });
+}
+
+void TfrmPicDesigner::FinishPictureList() {
+    pictureBuild_.reset();
+    cmbAddPicture_->setEnabled(!cropMode_);
+}
+
+void TfrmPicDesigner::AddPictureCell(QListWidgetItem* item) {
+    if (!item || cropMode_) return;
+    const QVariant path = item->data(kPathRole);
+    if (path.isValid() && pictureListIndex_ == 0) {
+        AddSymbolPath(path.toString().toStdString());
+        return;
+    }
+    const QVariant index = item->data(kPictureRole);
+    if (!index.isValid() || index.toInt() < 0 || index.toInt() >= int(cellPictures_.size())) return;
+    const TSceneBitmap& picture = *cellPictures_[std::size_t(index.toInt())];
+    auto* img = editorStore_->Add<TImageObject>();
+    img->SetBitmap(picture);
+    img->SetWrap(TContentWrap::Stretch);
+    img->SetSize(picture.Width(), picture.Height());
+    PlaceRandom(*img, 150);
+    img->SetDesignOutline(0);
+    Select(img);
+    CanvasChanged();
+}
+
+} // namespace pixmora

@@ -1,0 +1,440 @@
+// The editor's commands: undo contract, file commands, clipboard, crop, rotate and
+// flip, shadow, menus and installed windows.
+#include "Bitmap32.h"
+#include "EditorTestSupport.h"
+#include "Language.h"
+#include "PictureCodec.h"
+#include "SysUtils.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolButton>
+
+using namespace pixmora;
+using namespace pixmora::test;
+
+namespace {
+
+using EditorCommands = EditorTest;
+
+QByteArray Head(const std::string& path, int n) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
+}
+
+QStringList MenuTexts(QMenu& menu) {
+    QStringList out;
+    for (QAction* a : menu.actions())
+        if (!a->isSeparator()) out << a->text() + (a->isEnabled() ? "" : " (off)");
+    return out;
+}
+
+} // namespace
+
+TEST_F(EditorCommands, UndoReturnsEachEarlierPictureInTurnAndThenStops) {
+    const TSceneBitmap first = Picture(30, 20, 0x80336699); // translucent: PNG snapshots
+    w_->LoadDocument(first, true);
+    w_->Select(&Canvas());
+    w_->FlipVertical();
+    w_->Select(nullptr);
+    const TSceneBitmap second = w_->RootBitmap();
+    EXPECT_NE(second.Image(), first.Image());
+    w_->FlipHorizontal(); // nothing selected: no change, no snapshot
+    EXPECT_EQ(w_->UndoCount(), 1);
+    w_->Select(&Canvas());
+    w_->FlipHorizontal();
+    EXPECT_EQ(w_->UndoCount(), 2);
+    EXPECT_TRUE(w_->Action("ActUndo")->isEnabled());
+    EXPECT_TRUE(w_->findChild<QToolButton*>("btnUndo")->isEnabled());
+
+    w_->UndoLastEdit();
+    EXPECT_EQ(w_->RootBitmap().Image(), second.Image());
+    w_->UndoLastEdit();
+    EXPECT_EQ(w_->RootBitmap().Image(), first.Image());
+    EXPECT_FALSE(w_->Action("ActUndo")->isEnabled());
+    EXPECT_FALSE(w_->findChild<QToolButton*>("btnUndo")->isEnabled());
+    w_->UndoLastEdit();
+    EXPECT_EQ(w_->RootBitmap().Image(), first.Image());
+    EXPECT_EQ(w_->UndoCount(), 0);
+}
+
+TEST_F(EditorCommands, OpaquePicturesComeBackExactlyFromUndo) {
+    // Sharp colour edges are where a JPEG snapshot would show.
+    TSceneBitmap checks(48, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            checks.SetPixel(x, y, ((x / 3 + y / 3) % 2) ? 0xFFE61414u : 0xFF1428E6u);
+    checks.Changed();
+    w_->LoadDocument(checks, true);
+    w_->AddShadow();
+    w_->UndoLastEdit();
+    EXPECT_EQ(w_->RootBitmap().Image(), checks.Image());
+}
+
+TEST_F(EditorCommands, PrepareEditOpensOrFlattensWhenThereIsNoPicture) {
+    EXPECT_FALSE(w_->PrepareEdit()); // the open dialog is cancelled
+    EXPECT_EQ(log_.openAsked, 1);
+    w_->AddRect();
+    EXPECT_TRUE(w_->PrepareEdit()); // flattens the objects instead
+    EXPECT_EQ(log_.openAsked, 1);
+    EXPECT_EQ(w_->RootBitmap().Width(), 733);
+    EXPECT_EQ(w_->UndoCount(), 0); // no snapshot in this case
+    EXPECT_TRUE(w_->PrepareEdit());
+    EXPECT_EQ(w_->UndoCount(), 1);
+}
+
+TEST_F(EditorCommands, PreviewDialogsShowResultsAndCancelRestoresThePicture) {
+    const TSceneBitmap original = Picture(20, 10);
+    w_->LoadDocument(original, true);
+    TBitmap32 shown;
+    w_->RunPreviewDialog([&](const TBitmap32& source, const auto& preview) {
+        TBitmap32 result = source;
+        for (std::size_t i = 0; i < result.PixelCount(); ++i)
+            result.Bits()[i] = 0xFF00FF00u;
+        preview(result);
+        w_->RootBitmap().AssignTo(shown);
+        return false; // Cancel
+    });
+    EXPECT_EQ(shown.Pixel(3, 3), 0xFF00FF00u);
+    EXPECT_EQ(w_->RootBitmap().Image(), original.Image());
+    EXPECT_EQ(w_->UndoCount(), 0);
+
+    // A work-image dialog's OK result becomes the picture; the opaque form drops alpha.
+    w_->LoadDocument(Picture(6, 6, 0x40FFFFFF), true);
+    w_->RunWorkImageDialog(
+        [](TBitmap32& work) {
+            EXPECT_EQ(work.Pixel(0, 0) >> 24, 0xFFu);
+            work.SetPixel(0, 0, 0xFF123456u);
+            return true;
+        },
+        true);
+    EXPECT_EQ(w_->RootBitmap().Pixel(0, 0), 0xFF123456u);
+    EXPECT_EQ(w_->RootBitmap().Pixel(1, 0) >> 24, 0xFFu);
+    EXPECT_EQ(w_->UndoCount(), 1);
+}
+
+TEST_F(EditorCommands, SaveWritesTheFormatOfTheNameAndReportsFailures) {
+    w_->LoadDocument(Picture(30, 20), true);
+    w_->AddRect(); // objects are flattened into the file but stay in the document
+    const std::string dir = temp_.path().toStdString() + "/";
+    struct Case {
+        const char* chosen;
+        int filter;
+        const char* written;
+        QByteArray magic;
+    } cases[] = {
+        {"photo", 2, "photo.jpg", "\xFF\xD8\xFF"},
+        {"photo.jpeg", 1, "photo.jpeg.png", "\x89PNG"},
+        {"PHOTO.JPG", 3, "PHOTO.JPG", "\xFF\xD8\xFF"},
+        {"pic", 3, "pic.bmp", "BM"},
+    };
+    for (const Case& c : cases) {
+        log_.saveAnswers.push_back(std::make_pair(dir + c.chosen, c.filter));
+        w_->SavePicture();
+        EXPECT_EQ(Head(dir + c.written, c.magic.size()), c.magic) << c.written;
+    }
+    TSceneBitmap saved;
+    ASSERT_TRUE(LoadPictureFile(dir + "pic.bmp", saved));
+    EXPECT_EQ(saved.Width(), 200); // the canvas with the rectangle
+    EXPECT_EQ(w_->Objects().size(), 1u);
+    EXPECT_TRUE(w_->Saved());
+    EXPECT_TRUE(log_.warnings.empty());
+}
+
+TEST_F(EditorCommands, FailedSaveKeepsTheOldFileTellsTheUserAndStaysUnsaved) {
+    w_->LoadDocument(Picture(30, 20), true);
+    log_.saveAnswers.push_back(std::make_pair(temp_.path().toStdString() + "/no/such/folder/x", 1));
+    w_->SavePicture();
+    ASSERT_EQ(log_.warnings.size(), 1u);
+    EXPECT_NE(log_.warnings[0].find("not saved"), std::string::npos);
+    EXPECT_FALSE(w_->Saved());
+    // Cancelling the dialog writes nothing either.
+    w_->SavePicture();
+    EXPECT_FALSE(w_->Saved());
+}
+
+TEST_F(EditorCommands, ClosingWithUnsavedWorkAsks) {
+    w_->AddText(); // objects alone are not unsaved work
+    EXPECT_TRUE(w_->close());
+    EXPECT_TRUE(log_.queries.empty());
+    w_->show();
+    w_->LoadDocument(Picture(10, 10), true);
+    log_.queryAnswer = false;
+    EXPECT_FALSE(w_->close());
+    ASSERT_EQ(log_.queries.size(), 1u);
+    EXPECT_EQ(log_.queries[0], lang::STR_SAVE_PIC_QUERY);
+    EXPECT_TRUE(w_->isVisible());
+    log_.queryAnswer = true;
+    EXPECT_TRUE(w_->close());
+}
+
+TEST_F(EditorCommands, CollageAboutAndAddressesGoOutside) {
+    w_->Action("ActPhotoCollage")->trigger();
+    ASSERT_EQ(log_.programs.size(), 1u);
+    EXPECT_EQ(log_.programs[0].first, QCoreApplication::applicationFilePath().toStdString());
+    EXPECT_EQ(log_.programs[0].second, "-DiverUraz");
+    w_->Action("ActFollowUs")->trigger();
+    w_->Action("ActVisitWebsite")->trigger();
+    EXPECT_EQ(log_.urls, (std::vector<std::string>{lang::STR_FACEBOOK_URL, lang::STR_UPDATE_URL}));
+    w_->Action("ActAbout")->trigger();
+    EXPECT_EQ(log_.infos, std::vector<std::string>{"Zentrox Pixmora v2.7"});
+}
+
+TEST_F(EditorCommands, RotateAndFlipThePictureOrTheSelectedObject) {
+    TSceneBitmap pic = Picture(300, 200);
+    w_->LoadDocument(pic, true);
+    w_->Select(&Canvas());
+    w_->Rotate(90);
+    ASSERT_EQ(w_->RootBitmap().Width(), 200);
+    ASSERT_EQ(w_->RootBitmap().Height(), 300);
+    EXPECT_EQ(w_->UndoCount(), 1);
+    EXPECT_EQ(w_->RootBitmap().Pixel(199, 0), pic.Pixel(0, 0)); // top-left went top-right
+    w_->Rotate(-90);
+    EXPECT_EQ(w_->RootBitmap().Image(), pic.Image());
+    w_->FlipHorizontal();
+    EXPECT_EQ(w_->RootBitmap().Pixel(299, 0), pic.Pixel(0, 0));
+    w_->FlipVertical();
+    EXPECT_EQ(w_->RootBitmap().Pixel(299, 199), pic.Pixel(0, 0));
+    EXPECT_EQ(w_->UndoCount(), 4);
+
+    w_->AddText();
+    TSceneObject* text = w_->Selected();
+    const QPointF at = text->Position();
+    w_->Rotate(90);
+    w_->Rotate(90);
+    w_->Rotate(90);
+    EXPECT_EQ(text->Rotation(), 270); // no wrap-around
+    w_->FlipVertical();
+    w_->FlipHorizontal();
+    EXPECT_EQ(text->Height(), -80);
+    EXPECT_EQ(text->Width(), -200);
+    EXPECT_EQ(text->Position(), at);
+    EXPECT_EQ(w_->UndoCount(), 4);
+}
+
+TEST_F(EditorCommands, CropCutsTheRectangleThroughTheZoomAndLocksTheWindowMeanwhile) {
+    w_->LoadDocument(Picture(15, 100), true);
+    w_->Crop(); // too narrow: only the snapshot
+    EXPECT_EQ(w_->UndoCount(), 1);
+    EXPECT_FALSE(w_->CropMode());
+
+    SetBackgroundSize(818, 537);
+    const TSceneBitmap pic = Picture(1600, 1000);
+    w_->LoadDocument(pic, true);
+    w_->Crop(); // zooms to fit: 50 %
+    ASSERT_TRUE(w_->CropMode());
+    ASSERT_TRUE(w_->CropRectangle());
+    EXPECT_EQ(w_->ZoomValue(), 5);
+    EXPECT_FALSE(w_->Action("ActSave")->isEnabled());
+    EXPECT_FALSE(w_->Action("ActOpen")->isEnabled());
+    EXPECT_FALSE(w_->findChild<QWidget*>("vgToolbar")->isEnabled());
+    EXPECT_FALSE(w_->findChild<QWidget*>("vgSceneBottom")->isEnabled());
+    EXPECT_FALSE(w_->Scene()->DesignMode());
+    const QRectF shown = Canvas().BoundsInParent();
+    EXPECT_EQ(w_->CropRectangle()->Position(), shown.topLeft());
+    EXPECT_DOUBLE_EQ(w_->CropRectangle()->Width(), shown.width() / 2);
+
+    // 100 × 60 on screen at 50 % cuts 200 × 120 picture pixels.
+    w_->CropRectangle()->SetBounds(shown.x() + 20, shown.y() + 10, 100, 60);
+    w_->CropApply();
+    EXPECT_FALSE(w_->CropMode());
+    EXPECT_FALSE(w_->CropRectangle());
+    EXPECT_TRUE(w_->Scene()->DesignMode());
+    EXPECT_TRUE(w_->Action("ActSave")->isEnabled());
+    ASSERT_EQ(w_->RootBitmap().Width(), 200);
+    ASSERT_EQ(w_->RootBitmap().Height(), 120);
+    EXPECT_EQ(w_->RootBitmap().Pixel(0, 0), pic.Pixel(40, 20));
+    EXPECT_EQ(w_->UndoCount(), 3);
+
+    // Crop again while cropping cancels.
+    w_->Crop();
+    ASSERT_TRUE(w_->CropMode());
+    w_->CropCancel();
+    EXPECT_FALSE(w_->CropMode());
+    EXPECT_EQ(w_->RootBitmap().Width(), 200);
+}
+
+TEST_F(EditorCommands, AddShadowGrowsThePictureByTwiceTheDistance) {
+    struct Case {
+        int w, h, ew, eh;
+    } cases[] = {{800, 400, 820, 420}, {600, 400, 610, 410}, {601, 300, 611, 310}};
+    for (const Case& c : cases) {
+        w_->LoadDocument(Picture(c.w, c.h), true);
+        w_->AddShadow();
+        EXPECT_EQ(w_->RootBitmap().Width(), c.ew);
+        EXPECT_EQ(w_->RootBitmap().Height(), c.eh);
+    }
+    // The picture sits at (d, d) with the shadow below and to the right of it.
+    const TSceneBitmap small = Picture(40, 30);
+    w_->LoadDocument(small, true);
+    w_->AddShadow();
+    EXPECT_EQ(w_->RootBitmap().Pixel(5, 5), small.Pixel(0, 0));
+    EXPECT_EQ(w_->RootBitmap().Pixel(1, 1) >> 24, 0u);
+    EXPECT_GT(w_->RootBitmap().Pixel(47, 37) >> 24, 0u);
+}
+
+TEST_F(EditorCommands, InvertKeepsAlpha) {
+    w_->LoadDocument(Picture(4, 4, 0x80102030), true);
+    const TColor32 before = w_->RootBitmap().Pixel(1, 1);
+    w_->Invert();
+    EXPECT_EQ(w_->RootBitmap().Pixel(1, 1), before ^ 0x00FFFFFFu);
+}
+
+TEST_F(EditorCommands, ResetDeleteAndStacking) {
+    const TSceneBitmap pic = Picture(50, 40);
+    w_->LoadDocument(pic, true);
+    w_->AddShadow();
+    w_->AddRect();
+    w_->AddCircle();
+    TSceneObject* rect = w_->Objects()[0];
+    TSceneObject* ellipse = w_->Objects()[1];
+    w_->Select(rect);
+    w_->BringToFront();
+    EXPECT_EQ(w_->Objects().back(), rect);
+    w_->SendToBack();
+    EXPECT_EQ(w_->Objects().front(), rect);
+    w_->Select(&Canvas());
+    w_->DeleteSelected(); // the canvas cannot be deleted
+    EXPECT_EQ(w_->Objects().size(), 2u);
+    w_->Select(ellipse);
+    w_->DeleteSelected();
+    EXPECT_EQ(w_->Objects(), std::vector<TSceneObject*>{rect});
+    EXPECT_EQ(w_->Selected(), &Canvas());
+
+    w_->ResetAll();
+    EXPECT_EQ(w_->RootBitmap().Image(), pic.Image());
+    EXPECT_TRUE(w_->Objects().empty());
+    EXPECT_EQ(w_->UndoCount(), 1); // reset writes no history
+}
+
+TEST_F(EditorCommands, ZoomCommandsStopAtTheEndsOfTheBar) {
+    for (int i = 0; i < 7; ++i)
+        w_->ZoomOut();
+    EXPECT_EQ(w_->ZoomValue(), 5);
+    EXPECT_EQ(w_->findChild<QLabel*>("labelScale")->text(), "Scale: 50%");
+    w_->ZoomIn();
+    EXPECT_DOUBLE_EQ(Canvas().ScaleX(), 0.6);
+    for (int i = 0; i < 7; ++i)
+        w_->ZoomIn();
+    EXPECT_EQ(w_->ZoomValue(), 10);
+}
+
+// Copy and Paste give a second object of the same kind with the same look and
+// effects, moved by its own size, with fresh names.
+TEST_F(EditorCommands, CopyAndPasteEveryObjectKindWithEffects) {
+    log_.randomValue = 10;
+    w_->LoadDocument(Picture(40, 40), true);
+    log_.openAnswers = {WritePicture("img.png", Picture(30, 20))};
+    const std::vector<void (TfrmPicDesigner::*)()> adds = {
+        &TfrmPicDesigner::AddText,          &TfrmPicDesigner::AddImage,
+        &TfrmPicDesigner::AddBlurRectangle, &TfrmPicDesigner::AddBlurRound,
+        &TfrmPicDesigner::AddRect,          &TfrmPicDesigner::AddCircle,
+        &TfrmPicDesigner::AddLine,          &TfrmPicDesigner::AddArrow,
+        &TfrmPicDesigner::AddRoundPop};
+    for (auto add : adds) {
+        (w_.get()->*add)();
+        TSceneObject* original = w_->Selected();
+        ASSERT_TRUE(original);
+        SCOPED_TRACE(original->ClassName());
+        original->SetName("Original");
+        original->Add<TShadowEffect>()->SetDistance(7);
+        original->Add<TGlowEffect>()->SetColor(0xFF00FF00u);
+        w_->CopySelected();
+        EXPECT_FALSE(TfrmPicDesigner::ObjectClipboard().empty());
+        const std::size_t before = w_->Objects().size();
+        w_->Paste();
+        ASSERT_EQ(w_->Objects().size(), before + 1);
+        TSceneObject* copy = w_->Objects().back();
+        EXPECT_EQ(w_->Selected(), copy);
+        EXPECT_EQ(copy->Kind(), original->Kind());
+        EXPECT_EQ(copy->Position(),
+                  original->Position() + QPointF(original->Width(), original->Height()));
+        EXPECT_NE(copy->Name(), "Original");
+        EXPECT_EQ(copy->Name().rfind(original->ClassName(), 0), 0u);
+        ASSERT_EQ(copy->Effects().size(), 2u);
+        EXPECT_EQ(copy->Effects()[0]->As<TShadowEffect>()->Distance(), 7);
+        EXPECT_EQ(copy->Effects()[1]->As<TGlowEffect>()->Color(), 0xFF00FF00u);
+        EXPECT_NE(copy->Effects()[0]->Name(), original->Effects()[0]->Name());
+        EXPECT_EQ(RenderObjectImage(*copy), RenderObjectImage(*original));
+    }
+    // Duplicate is Copy then Paste.
+    const std::size_t count = w_->Objects().size();
+    w_->Duplicate();
+    EXPECT_EQ(w_->Objects().size(), count + 1);
+}
+
+TEST_F(EditorCommands, CopyOfTheCanvasPastesAsTheNewDocument) {
+    w_->LoadDocument(Picture(40, 30), true);
+    w_->AddRect();
+    w_->Select(&Canvas());
+    w_->CopySelected();
+    EXPECT_TRUE(TfrmPicDesigner::ObjectClipboard().empty());
+    ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasImage());
+    w_->Paste();
+    EXPECT_TRUE(w_->Objects().empty());
+    EXPECT_EQ(w_->RootBitmap().Width(), 200);
+    EXPECT_EQ(w_->RootBitmap().Height(), 80);
+    EXPECT_EQ(w_->SourcePicture().Image(), w_->RootBitmap().Image());
+    // Nothing on either clipboard: nothing happens.
+    QApplication::clipboard()->clear();
+    w_->Paste();
+    EXPECT_TRUE(w_->Objects().empty());
+}
+
+TEST_F(EditorCommands, ContextMenusFollowTheObjectAndTheState) {
+    QMenu canvasMenu;
+    w_->Scene()->onContextMenu(&Canvas(), canvasMenu);
+    EXPECT_EQ(MenuTexts(canvasMenu), QStringList{"Change Picture"});
+
+    w_->LoadDocument(Picture(20, 20), true);
+    w_->AddShadow();
+    w_->AddText();
+    w_->CopySelected();
+    QMenu full;
+    w_->Scene()->onContextMenu(&Canvas(), full);
+    EXPECT_EQ(MenuTexts(full), (QStringList{"Undo Changes", "Change Picture", "Paste"}));
+
+    QMenu textMenu;
+    w_->Scene()->onContextMenu(w_->Objects().back(), textMenu);
+    EXPECT_EQ(MenuTexts(textMenu),
+              (QStringList{QString::fromStdString(lang::BTN_SEND_BACK),
+                           QString::fromStdString(lang::BTN_BRING_FRONT), "Copy", "Duplicate",
+                           QString::fromStdString(lang::BTN_REMOVE),
+                           QString::fromStdString(lang::BTN_TEXT_FONT) + " (off)",
+                           QString::fromStdString(lang::BTN_PROPERTY) + " (off)"}));
+    textMenu.actions().at(4)->trigger(); // Remove
+    EXPECT_TRUE(w_->Objects().empty());
+}
+
+TEST_F(EditorCommands, InstalledWindowsEnableTheirMenuItems) {
+    TEditorExtensions& ext = EditorExtensions();
+    const TEditorExtensions saved = ext;
+    int runs = 0;
+    ext.commands[EditorCommand::HueSaturation] = [&](TfrmPicDesigner& editor) {
+        EXPECT_EQ(&editor, w_.get());
+        ++runs;
+    };
+    ext.dialogs.chooseBackground = [](QWidget*, int w, int h) {
+        TNewPictureChoice c;
+        c.fill = TNewPictureChoice::Fill::Color;
+        c.width = w / 10.0;
+        c.height = h / 10.0;
+        c.color = 0x00ABCDEF;
+        return std::optional<TNewPictureChoice>(c);
+    };
+    w_->UpdateCommandStates();
+    ASSERT_TRUE(w_->Action("ActHue")->isEnabled());
+    ASSERT_TRUE(w_->Action("ActNew")->isEnabled());
+    w_->Action("ActHue")->trigger();
+    EXPECT_EQ(runs, 1);
+
+    w_->Action("ActNew")->trigger();
+    const TSceneBitmap& pic = w_->RootBitmap();
+    EXPECT_EQ(pic.Width(), int(std::nearbyint((w_->DesignerRoot()->Width() - 20) / 10.0)));
+    EXPECT_EQ(pic.Pixel(0, 0), 0xFFABCDEFu); // the chosen colour, opaque
+    EXPECT_EQ(Canvas().Position(), QPointF(5, 5));
+    ext = saved;
+}
