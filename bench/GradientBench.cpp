@@ -1,4 +1,5 @@
 // Gradient costs on a 12-megapixel image.
+#include "BenchImages.h"
 #include "Gradient.h"
 
 #include <benchmark/benchmark.h>
@@ -9,19 +10,11 @@ using namespace pixmora;
 
 namespace {
 
-constexpr int kWidth = 4000;
-constexpr int kHeight = 3000;
+constexpr int kWidth = bench::kPhotoWidth;
+constexpr int kHeight = bench::kPhotoHeight;
 
 const TBitmap32& Photo() {
-    static const TBitmap32 image = [] {
-        TBitmap32 b(kWidth, kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                b.SetPixel(x, y,
-                           Color32(std::uint8_t(x * 255 / kWidth), std::uint8_t(y * 255 / kHeight),
-                                   std::uint8_t((x ^ y) & 255)));
-        return b;
-    }();
+    static const TBitmap32 image = bench::MakePhoto(kWidth, kHeight);
     return image;
 }
 
