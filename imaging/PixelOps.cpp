@@ -18,7 +18,8 @@ bool SameSize(const TBitmap32& a, const TBitmap32& b) {
     return a.Width() == b.Width() && a.Height() == b.Height();
 }
 
-// dst[i] = fn(src[i]) over every pixel, rows in parallel; src may be dst.
+// dst[i] = fn(src[i]) over every pixel, rows in parallel; src may be dst. Both loops
+// signal the change of dst.
 template <class Fn> void MapPixels(const TBitmap32& src, TBitmap32& dst, Fn fn) {
     if (src.Empty() || !SameSize(src, dst)) return;
     const int height = src.Height();
@@ -29,6 +30,7 @@ template <class Fn> void MapPixels(const TBitmap32& src, TBitmap32& dst, Fn fn) 
         for (int x = 0; x < width; ++x)
             d[x] = fn(s[x]);
     });
+    dst.Changed();
 }
 
 template <class Fn> void MapPixels(TBitmap32& image, Fn fn) {
@@ -40,6 +42,7 @@ template <class RowFn> void MapRows(const TBitmap32& src, TBitmap32& dst, RowFn 
     if (src.Empty() || !SameSize(src, dst)) return;
     const int width = src.Width();
     ParallelRows(src.Height(), width, [&](int y) { row(src.ScanLine(y), dst.ScanLine(y), width); });
+    dst.Changed();
 }
 
 // One lookup table per colour channel; alpha passes through.

@@ -548,6 +548,22 @@ TEST(BlendImages, RowForms) {
     }
 }
 
+// Views showing an image repaint on its change signal.
+TEST(BlendImages, SignalTheChange) {
+    TBitmap32 img = MakeImage(8, 8, 1, true);
+    const TBitmap32 src = MakeImage(8, 8, 2, true);
+    int changes = 0;
+    img.SetOnChange([&](TBitmap32&) { ++changes; });
+    BlendImage(img, src, bmScreen, 100);
+    BlendColor(img, clWhite32, bmMultiply, 100);
+    BlendImageOpaque(img, src, bmScreen, 100);
+    BlendColorOpaque(img, clWhite32, bmNone, 100);
+    EXPECT_EQ(changes, 4);
+    BlendImage(img, src, bmScreen, 0);
+    BlendColor(img, clTransparent32, bmScreen, 255);
+    EXPECT_EQ(changes, 4);
+}
+
 TEST(BlendImages, SelfBlendAndEmptyImages) {
     const TBitmap32 orig = MakeImage(40, 30, 5, false);
     for (int mode : {bmSoftLight, bmMultiply, bmHue}) {

@@ -388,8 +388,19 @@ TEST(PixelOps, StatedEdgeCases) {
 
 TEST(PixelOps, EmptyImagesAndThreadCount) {
     TBitmap32 empty;
+    int changes = 0;
+    empty.SetOnChange([&](TBitmap32&) { ++changes; });
     for (const InPlaceCase& c : InPlaceCases())
         c.op(empty);
+    EXPECT_EQ(changes, 0);
+    // Every operation on a real image signals its change.
+    TBitmap32 small = RandomImage(1, 4, 3);
+    small.SetOnChange([&](TBitmap32&) { ++changes; });
+    for (const InPlaceCase& c : InPlaceCases()) {
+        const int before = changes;
+        c.op(small);
+        EXPECT_GT(changes, before) << c.name;
+    }
     AutoGamma(empty);
     EXPECT_TRUE(empty.Empty());
 
