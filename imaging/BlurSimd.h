@@ -17,8 +17,6 @@ namespace pixmora::blurdetail {
 // Each lane does exactly the arithmetic the scalar formula does, so vector code and
 // the plain form give the same bits.
 typedef double V4d __attribute__((vector_size(32)));
-typedef float V4f __attribute__((vector_size(16)));
-typedef std::int64_t V4l __attribute__((vector_size(32)));
 typedef std::int32_t V4i __attribute__((vector_size(16)));
 
 // round(c·a/255) for a = index >> 8, c = index & 255.
@@ -98,12 +96,6 @@ typedef std::uint8_t V4b __attribute__((vector_size(4)));
         r = RoundHalfEven(q > Splat(255.0) ? Splat(255.0) : q);
     }
     return Pack(r);
-}
-
-// Rounds half to even after limiting to 0..255 (the same result as rounding first),
-// then packs the four lanes into a pixel.
-[[gnu::always_inline]] inline TColor32 RoundPack(V4d v) {
-    return Pack(RoundHalfEven(Clamp255(v)));
 }
 
 // The premultiplying load and the dividing store as above, in the plain vector form

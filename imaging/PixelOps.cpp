@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 namespace pixmora {
 
@@ -243,11 +244,24 @@ void TintByLuminance(TBitmap32& image, TColor32 color, bool invert) {
 void LightenGlow(TBitmap32& image, int percent) {
     if (image.Empty()) return;
     percent = ClampRange(percent, 0, 100);
-    TBitmap32 copy(image);
-    BrightnessChannels(copy, copy, 80, csRGB);
-    ContrastCopy(copy, copy, 300, csRGB);
-    BlendImage(image, copy, bmNormal, percent * 255 / 100);
-    BlendColor(image, clWhite32, bmSoftLight, 255);
+    // The brightened, high-contrast copy of a row depends on that row alone, so each row
+    // is made, laid over and lit in one pass instead of copying the whole image.
+    std::array<std::uint8_t, 256> glow;
+    for (int i = 0; i < 256; ++i)
+        glow[i] = std::uint8_t(ContrastValue(Clamp255(i + 80), 300));
+    const int width = image.Width();
+    const std::vector<TColor32> white(std::size_t(width), clWhite32);
+    const int alpha = percent * 255 / 100;
+    ParallelRows(image.Height(), width, [&](int y) {
+        TColor32* row = image.ScanLine(y);
+        std::vector<TColor32> copy(row, row + width);
+        for (TColor32& c : copy)
+            c = (c & 0xFF000000u) | (TColor32(glow[RedComponent(c)]) << 16) |
+                (TColor32(glow[GreenComponent(c)]) << 8) | TColor32(glow[BlueComponent(c)]);
+        BlendRow(copy.data(), row, width, bmNormal, alpha);
+        BlendRow(white.data(), row, width, bmSoftLight, 255);
+    });
+    image.Changed();
 }
 
 void SoftLightColor(TBitmap32& image, TColor32 color) {
