@@ -260,6 +260,7 @@ private:
     void ShowPack(const std::string& name, bool mirrored);
     void BuildNextPictureCells();
     void FinishPictureList();
+    void UpdatePictureGrid();
     void UpdateThumbnails();
 
     TEditorPrompts prompts_;
@@ -324,6 +325,7 @@ private:
     };
     std::unique_ptr<PictureBuild> pictureBuild_;
     int pictureListIndex_ = -1;
+    QSize pictureCell_;
     std::vector<std::shared_ptr<TSceneBitmap>> cellPictures_;
 };
 
