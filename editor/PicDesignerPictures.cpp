@@ -211,7 +211,9 @@ void TfrmPicDesigner::UpdatePictureGrid() {
     // Three columns whatever the list's width; a cell keeps its height and is drawn
     // at most as wide as its column.
     if (pictureCell_.isEmpty()) return;
-    const int columnWidth = std::max(24, listPictures_->viewport()->width() / 3);
+    // The list wraps a cell that would reach its last pixel column, so three cells
+    // take a little less than the full width.
+    const int columnWidth = std::max(24, (listPictures_->viewport()->width() - 2) / 3);
     listPictures_->setGridSize(QSize(columnWidth, pictureCell_.height() + 6));
     listPictures_->setIconSize(
         QSize(std::min(pictureCell_.width(), columnWidth - 6), pictureCell_.height()));

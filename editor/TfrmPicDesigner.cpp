@@ -820,8 +820,7 @@ void TfrmPicDesigner::showEvent(QShowEvent* event) {
 }
 
 void TfrmPicDesigner::closeEvent(QCloseEvent* event) {
-    if (!saved_ && editorStore_ && !editorStore_->Bitmap().IsEmpty() &&
-        !prompts_.query(this, lang::STR_SAVE_PIC_QUERY)) {
+    if (HasUnsavedWork() && !prompts_.query(this, lang::STR_SAVE_PIC_QUERY)) {
         event->ignore();
         return;
     }
