@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QSlider>
 #include <QTimer>
@@ -111,6 +112,8 @@ void TfrmPicDesigner::InstallSceneCallbacks() {
 }
 
 bool TfrmPicDesigner::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == listPictures_->viewport() && event->type() == QEvent::Resize)
+        UpdatePictureGrid();
     if (watched == scene_ && event->type() == QEvent::Resize) {
         if (shownOnce_ && !cropMode_)
             QTimer::singleShot(0, this, [this] { FitCanvas(); });

@@ -13,6 +13,8 @@
 #include <QMimeData>
 #include <QToolButton>
 
+#include <functional>
+
 using namespace pixmora;
 using namespace pixmora::test;
 
@@ -157,16 +159,50 @@ TEST_F(EditorCommands, FailedSaveKeepsTheOldFileTellsTheUserAndStaysUnsaved) {
 }
 
 TEST_F(EditorCommands, ClosingWithUnsavedWorkAsks) {
-    w_->AddText(); // objects alone are not unsaved work
-    EXPECT_TRUE(w_->close());
+    EXPECT_TRUE(w_->close()); // an empty document has nothing to lose
     EXPECT_TRUE(log_.queries.empty());
+    // Objects drawn on the empty canvas are work too.
     w_->show();
-    w_->LoadDocument(Picture(10, 10), true);
+    w_->AddText();
     log_.queryAnswer = false;
     EXPECT_FALSE(w_->close());
     ASSERT_EQ(log_.queries.size(), 1u);
     EXPECT_EQ(log_.queries[0], lang::STR_SAVE_PIC_QUERY);
     EXPECT_TRUE(w_->isVisible());
+
+    // Saved: closing asks again only once the document no longer renders to the file.
+    w_->LoadDocument(Picture(30, 20), true);
+    w_->AddRect();
+    w_->Select(w_->Objects().back());
+    log_.saveAnswers.push_back(std::make_pair(temp_.path().toStdString() + "/saved.png", 1));
+    w_->SavePicture();
+    ASSERT_TRUE(w_->Saved());
+    log_.queries.clear();
+    EXPECT_TRUE(w_->close());
+    EXPECT_TRUE(log_.queries.empty());
+    w_->show();
+    struct Edit {
+        const char* what;
+        std::function<void()> run;
+    } edits[] = {
+        {"object moved", [&] { w_->Objects().back()->SetPosition(3, 4); }},
+        {"picture changed",
+         [&] {
+             w_->Select(w_->RootImage());
+             w_->Invert();
+         }},
+        {"object added", [&] { w_->AddLine(); }},
+    };
+    for (const Edit& e : edits) {
+        e.run();
+        log_.queries.clear();
+        EXPECT_FALSE(w_->close()) << e.what;
+        EXPECT_EQ(log_.queries.size(), 1u) << e.what;
+    }
+    // Staying keeps the selection the user had.
+    w_->Select(w_->Objects().back());
+    EXPECT_FALSE(w_->close());
+    EXPECT_EQ(w_->Selected(), w_->Objects().back());
     log_.queryAnswer = true;
     EXPECT_TRUE(w_->close());
 }

@@ -300,6 +300,10 @@ TEST_F(PicDesigner, SymbolListComesFromTheSymbolPackAndAddsPathObjects) {
     ASSERT_FALSE(symbols.empty());
     ASSERT_GT(list->count(), 0);
     EXPECT_EQ(list->item(0)->data(Qt::UserRole).toString().toStdString(), symbols.front());
+    // Three columns side by side.
+    ASSERT_GT(list->count(), 3);
+    EXPECT_EQ(list->visualItemRect(list->item(2)).top(), list->visualItemRect(list->item(0)).top());
+    EXPECT_GT(list->visualItemRect(list->item(3)).top(), list->visualItemRect(list->item(0)).top());
 
     log_.randomValue = 149;
     Canvas().SetPosition(7, 7);
