@@ -321,7 +321,9 @@ void TfrmPicDesigner::AutoZoomCanvas() {
     const double cw = editorStore_->Width(), ch = editorStore_->Height();
     if ((cw > bw || ch > bh) && bw > 0 && bh > 0) {
         const double zoom = (cw / bw > ch / bh) ? bw / cw : bh / ch;
-        SetZoomValue(int(std::nearbyint(zoom * 10))); // the bar keeps it within 5..10
+        // Rounded down so that the canvas really fits (0.96 would round up to 100 %
+        // and leave the canvas cut off); the bar keeps the value within 5..10.
+        SetZoomValue(int(std::floor(zoom * 10 + 1e-9)));
     }
     CentreCanvas(false);
     CanvasChanged();

@@ -132,6 +132,12 @@ TEST_F(PicDesigner, AutoZoomFitsLargePicturesAndKeepsTheZoomOfSmallOnes) {
     w_->ReplacePicture(Picture(900, 300));
     EXPECT_DOUBLE_EQ(Canvas().X(), 5);
     EXPECT_DOUBLE_EQ(Canvas().Y(), (537 - 300) / 2.0);
+    // A canvas a little too wide zooms down to a step at which it fits (818 / 850
+    // would round up to 100 %).
+    w_->ReplacePicture(Picture(850, 300));
+    w_->AutoZoomCanvas();
+    EXPECT_EQ(w_->ZoomValue(), 9);
+    EXPECT_GE(Canvas().X(), 0);
 }
 
 TEST_F(PicDesigner, DroppingThreeFilesLoadsOnlyTheFirst) {
