@@ -63,6 +63,8 @@ const std::string& PhotoFile() {
 
 struct Editor {
     Editor() {
+        // The photo opens at its own size, without the resize dialog's question.
+        EditorExtensions().dialogs.resizeLargePicture = nullptr;
         window.Prompts().query = [](QWidget*, const std::string&) { return true; };
         window.resize(1080, 707);
         window.show();
