@@ -4,7 +4,11 @@
 #include "Resample.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace pixmora {
 
@@ -48,6 +52,33 @@ bool Parallel(const TBitmap32& src, const TRect& r) {
 }
 
 } // namespace
+
+namespace {
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+// Below this a buffer comes from the ordinary heap.
+constexpr std::size_t kHugeThreshold = std::size_t(1) << 20;
+
+std::size_t HugeBytes(std::size_t n) {
+    return (n * sizeof(TColor32) + kHugePage - 1) / kHugePage * kHugePage;
+}
+} // namespace
+
+TColor32* TPixelAllocator::allocate(std::size_t n) {
+    if (n > std::size_t(-1) / sizeof(TColor32) / 2) throw std::bad_array_new_length();
+    if (n * sizeof(TColor32) < kHugeThreshold) return std::allocator<TColor32>().allocate(n);
+    const std::size_t bytes = HugeBytes(n);
+    void* p = std::aligned_alloc(kHugePage, bytes);
+    if (!p) throw std::bad_alloc();
+    madvise(p, bytes, MADV_HUGEPAGE); // only advice: without it the buffer is just slower
+    return static_cast<TColor32*>(p);
+}
+
+void TPixelAllocator::deallocate(TColor32* p, std::size_t n) noexcept {
+    if (n * sizeof(TColor32) < kHugeThreshold)
+        std::allocator<TColor32>().deallocate(p, n);
+    else
+        std::free(p);
+}
 
 void TBitmap32::SetSize(int width, int height, TColor32 fill) {
     width = std::max(width, 0);

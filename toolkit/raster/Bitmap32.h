@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class QIODevice;
@@ -23,6 +24,21 @@ constexpr bool ImageSizeAllowed(std::uint64_t width, std::uint64_t height) {
     return width > 0 && height > 0 && width <= std::uint64_t(kMaxImageSide) &&
            height <= std::uint64_t(kMaxImageSide) && width * height * 4 <= kMaxImageBytes;
 }
+
+// Pixel storage. Large buffers are asked for in transparent huge pages: touching a
+// fresh 48 MB picture page by page costs hundreds of milliseconds in page faults on
+// virtual machines, with huge pages a few.
+struct TPixelAllocator {
+    using value_type = TColor32;
+    template <class U> struct rebind {
+        static_assert(std::is_same_v<U, TColor32>);
+        using other = TPixelAllocator;
+    };
+    TPixelAllocator() = default;
+    static TColor32* allocate(std::size_t n);
+    static void deallocate(TColor32* p, std::size_t n) noexcept;
+    bool operator==(const TPixelAllocator&) const = default;
+};
 
 // How an image is drawn onto another (see Blend32.h for the arithmetic).
 enum TDrawMode {
@@ -147,7 +163,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     TColor32 outerColor_ = clTransparent32;
-    std::vector<TColor32> pixels_;
+    std::vector<TColor32, TPixelAllocator> pixels_;
     TDrawMode drawMode_ = dmOpaque;
     TCombineMode combineMode_ = cmBlend;
     std::uint8_t masterAlpha_ = 255;
