@@ -2,6 +2,10 @@
 // that windows added side by side land in different places of this file.
 #include "EditorExtensions.h"
 
+#include "EffectList.h"
+
+#include <QLayout>
+
 namespace pixmora {
 
 namespace {
@@ -34,7 +38,17 @@ void InstallBeautifyDialogs(TEditorExtensions& table) {
 
 } // namespace
 
+// The art-filter list on the first page.
+static void InstallEffectList(TEditorExtensions& table) {
+    table.fillEffectList = [](TfrmPicDesigner& editor, QWidget* host) {
+        auto* list = new TEffectList(editor, host);
+        host->layout()->addWidget(list);
+        list->FillEffectList();
+    };
+}
+
 void InstallEditorExtensions(TEditorExtensions& table) {
+    InstallEffectList(table);
     InstallToolWindows(table);
     InstallEditorDialogs(table);
     InstallAdjustmentDialogs(table);

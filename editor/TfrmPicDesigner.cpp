@@ -140,6 +140,7 @@ TfrmPicDesigner::TfrmPicDesigner(QWidget* parent)
     }
     UpdateZoomLabel();
     FillPictureCombo();
+    if (const auto& fill = EditorExtensions().fillEffectList) fill(*this, listFiltersHost_);
     pageRight_->setCurrentIndex(0);
     UpdateCommandStates();
     SelectionChanged(nullptr);

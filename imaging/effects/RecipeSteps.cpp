@@ -11,8 +11,6 @@
 #include "ParallelRows.h"
 #include "PixelOps.h"
 
-#include <QImage>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -149,16 +147,10 @@ void TwoColourMultiply(Img& w, TColor32 colour, int colourOpacity, int pixelOpac
 
 void OverlayImage(Img& w, const Img& overlay) {
     if (w.Empty() || overlay.Empty()) return;
-    const QImage wrapped(reinterpret_cast<const uchar*>(overlay.Bits()), overlay.Width(),
-                         overlay.Height(), overlay.Width() * 4, QImage::Format_ARGB32);
-    const QImage scaled =
-        wrapped.scaled(w.Width(), w.Height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_ARGB32);
-    Img stretched(w.Width(), w.Height());
-    for (int y = 0; y < w.Height(); ++y)
-        std::copy_n(reinterpret_cast<const TColor32*>(scaled.constScanLine(y)), w.Width(),
-                    stretched.ScanLine(y));
-    BlendImage(w, stretched, bmNormal, 255);
+    Img x = overlay;
+    x.SetDrawMode(dmBlend);
+    x.SetResampler(rkBilinear);
+    x.DrawTo(w, w.BoundsRect());
 }
 
 } // namespace pixmora::recipe
