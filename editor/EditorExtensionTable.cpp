@@ -2,6 +2,7 @@
 // that windows added side by side land in different places of this file.
 #include "EditorExtensions.h"
 
+#include "AdjustmentDialogs.h"
 #include "EffectList.h"
 
 #include <QLayout>
@@ -23,7 +24,7 @@ void InstallEditorDialogs(TEditorExtensions& table) {
 
 // Hue/saturation, colour balance, curves, levels, brightness/contrast.
 void InstallAdjustmentDialogs(TEditorExtensions& table) {
-    (void)table;
+    InstallAdjustmentDialogRunners(table);
 }
 
 // Pencil, emboss, add noise, antialias, split blur, motion blur.
