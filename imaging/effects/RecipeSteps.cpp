@@ -6,6 +6,8 @@
 #include "ColorSpace.h"
 #include "Curves.h"
 #include "GaussianBlur.h"
+#include "Gradient.h"
+#include "GradientMasks.h"
 #include "Histogram.h"
 #include "Levels.h"
 #include "ParallelRows.h"
@@ -18,14 +20,17 @@
 
 namespace pixmora::recipe {
 
-void Group(Img& w, std::initializer_list<GroupBlend> blends) {
+namespace {
+void RunGroup(Img& w, const Img* mask, std::initializer_list<GroupBlend> blends) {
     const std::vector<GroupBlend> steps(blends);
     for (const GroupBlend& s : steps)
         if (s.source == GroupBlend::Image &&
             (s.image->Width() != w.Width() || s.image->Height() != w.Height()))
             return;
+    if (mask && (mask->Width() != w.Width() || mask->Height() != w.Height())) return;
     ParallelRows(w.Height(), w.Width(), [&](int y) {
         TColor32* row = w.ScanLine(y);
+        const TColor32* maskRow = mask ? mask->ScanLine(y) : nullptr;
         std::vector<const TColor32*> srcRows;
         for (const GroupBlend& s : steps)
             srcRows.push_back(s.source == GroupBlend::Image ? s.image->ScanLine(y) : nullptr);
@@ -34,14 +39,41 @@ void Group(Img& w, std::initializer_list<GroupBlend> blends) {
             TColor32 p = w0;
             for (size_t i = 0; i < steps.size(); ++i) {
                 const GroupBlend& s = steps[i];
-                TColor32 f = s.source == GroupBlend::Colour ? s.colour
-                             : s.source == GroupBlend::W0   ? w0
-                                                            : srcRows[i][x];
-                p = BlendPixelAlpha(f, p, s.alpha, s.mode);
+                TColor32 f = 0;
+                switch (s.source) {
+                case GroupBlend::Colour:
+                    f = s.colour;
+                    break;
+                case GroupBlend::Image:
+                    f = srcRows[i][x];
+                    break;
+                case GroupBlend::W0:
+                    f = w0;
+                    break;
+                case GroupBlend::Current:
+                    f = p;
+                    break;
+                case GroupBlend::GreyOfGreen: {
+                    const int g = GreenComponent(p);
+                    f = Color32(g, g, g);
+                    break;
+                }
+                }
+                const int alpha = s.strength && maskRow ? s.strength(maskRow[x]) : s.alpha;
+                p = BlendPixelAlpha(f, p, alpha, s.mode);
             }
             row[x] = p;
         }
     });
+}
+} // namespace
+
+void Group(Img& w, std::initializer_list<GroupBlend> blends) {
+    RunGroup(w, nullptr, blends);
+}
+
+void MaskedGroup(Img& w, const Img& mask, std::initializer_list<GroupBlend> blends) {
+    RunGroup(w, &mask, blends);
 }
 
 void HSL(Img& w, double hue, double saturation, double lightness) {
@@ -151,6 +183,71 @@ void OverlayImage(Img& w, const Img& overlay) {
     x.SetDrawMode(dmBlend);
     x.SetResampler(rkBilinear);
     x.DrawTo(w, w.BoundsRect());
+}
+
+namespace {
+TPoint GradientCentre(const Img& c, const Geometry& g) {
+    const int w = c.Width(), h = c.Height();
+    return {w / 2 + int(RoundEven(g.dx * w)), h / 2 + int(RoundEven(g.dy * h))};
+}
+
+TPoint GradientPoint(const Img& c, const Geometry& g, double degrees) {
+    const TPoint m = GradientCentre(c, g);
+    const double d = g.k * std::min(c.Width() / 2.0, c.Height() / 2.0);
+    const double phi = degrees * M_PI / 180.0;
+    return {m.X + int(RoundEven(d * std::cos(phi))), m.Y + int(RoundEven(d * std::sin(phi)))};
+}
+
+void Prepare(TgmGradientItem& item, const Gradient& g) {
+    item.ClearStops();
+    for (const Stop& s : g.stops)
+        item.RGBGradient().AddStop(s.colour, s.location);
+    item.AlphaGradient().AddStopValue(255, 0.0);
+    item.AlphaGradient().AddStopValue(g.opacity == Opacity::Opaque ? 255 : 0, 1.0);
+    if (g.mid >= 0)
+        if (TgmGradientStopItem* stop = item.RGBGradient().Items(g.midAt)) stop->SetMidPoint(g.mid);
+}
+} // namespace
+
+void LinearGradient(Img& c, const Geometry& geometry, const Gradient& gradient) {
+    TgmGradientItem item;
+    Prepare(item, gradient);
+    DrawLinearGradient(&c, GradientPoint(c, geometry, geometry.theta + 180.0),
+                       GradientPoint(c, geometry, geometry.theta), gradient.reversed, &item);
+}
+
+void RadialGradient(Img& c, const Geometry& geometry, const Gradient& gradient) {
+    TgmGradientItem item;
+    Prepare(item, gradient);
+    DrawRadialGradient(&c, GradientCentre(c, geometry), GradientPoint(c, geometry, geometry.theta),
+                       gradient.reversed, &item);
+}
+
+void GradientMap(Img& c, std::initializer_list<Stop> stops, bool reversed) {
+    TgmGradientItem gradient;
+    gradient.ClearStops();
+    for (const Stop& s : stops)
+        gradient.RGBGradient().AddStop(s.colour, s.location);
+    gradient.AlphaGradient().AddStopValue(255, 0.0);
+    gradient.AlphaGradient().AddStopValue(255, 1.0);
+    TgmGradientMap map(c);
+    map.Execute(&c, &gradient, reversed);
+}
+
+void Vignette(Img& w, TColor32 centre, TColor32 edge, BlendMode mode, double scale) {
+    RadialBlend(w, centre, edge, mode, scale);
+}
+
+void DiscScreen(Img& w, int size, TColor32 colour) {
+    Img tile(size, size, colour);
+    for (int y = 0; y < size; ++y) {
+        long long left, right;
+        if (!EllipseRowSpan(1, 1, size - 1, size - 1, y, left, right)) continue;
+        for (long long x = std::max(0LL, left); x <= std::min<long long>(size - 1, right); ++x)
+            tile.SetPixel(int(x), y, 0x00000000);
+    }
+    tile.SetDrawMode(dmBlend);
+    TileImage(w, tile);
 }
 
 } // namespace pixmora::recipe
