@@ -10,6 +10,7 @@
 #include "GradientMasks.h"
 #include "Histogram.h"
 #include "Levels.h"
+#include "Lut.h"
 #include "ParallelRows.h"
 #include "PixelOps.h"
 
@@ -21,6 +22,8 @@
 namespace pixmora::recipe {
 
 namespace {
+// Blends are per pixel, so applying the steps one after another to a whole row gives
+// what applying them pixel by pixel gives; the row kernels are vectorised.
 void RunGroup(Img& w, const Img* mask, std::initializer_list<GroupBlend> blends) {
     const std::vector<GroupBlend> steps(blends);
     for (const GroupBlend& s : steps)
@@ -28,41 +31,48 @@ void RunGroup(Img& w, const Img* mask, std::initializer_list<GroupBlend> blends)
             (s.image->Width() != w.Width() || s.image->Height() != w.Height()))
             return;
     if (mask && (mask->Width() != w.Width() || mask->Height() != w.Height())) return;
-    ParallelRows(w.Height(), w.Width(), [&](int y) {
+    const int width = w.Width();
+    ParallelRows(w.Height(), width, [&](int y) {
+        thread_local std::vector<TColor32> w0, src;
         TColor32* row = w.ScanLine(y);
         const TColor32* maskRow = mask ? mask->ScanLine(y) : nullptr;
-        std::vector<const TColor32*> srcRows;
-        for (const GroupBlend& s : steps)
-            srcRows.push_back(s.source == GroupBlend::Image ? s.image->ScanLine(y) : nullptr);
-        for (int x = 0; x < w.Width(); ++x) {
-            const TColor32 w0 = row[x];
-            TColor32 p = w0;
-            for (size_t i = 0; i < steps.size(); ++i) {
-                const GroupBlend& s = steps[i];
-                TColor32 f = 0;
-                switch (s.source) {
-                case GroupBlend::Colour:
-                    f = s.colour;
-                    break;
-                case GroupBlend::Image:
-                    f = srcRows[i][x];
-                    break;
-                case GroupBlend::W0:
-                    f = w0;
-                    break;
-                case GroupBlend::Current:
-                    f = p;
-                    break;
-                case GroupBlend::GreyOfGreen: {
-                    const int g = GreenComponent(p);
-                    f = Color32(g, g, g);
-                    break;
+        w0.assign(row, row + width);
+        src.resize(std::size_t(width));
+        for (const GroupBlend& s : steps) {
+            const TColor32* from = src.data();
+            switch (s.source) {
+            case GroupBlend::Colour:
+                std::fill(src.begin(), src.end(), s.colour);
+                break;
+            case GroupBlend::Image:
+                from = s.image->ScanLine(y);
+                break;
+            case GroupBlend::W0:
+                from = w0.data();
+                break;
+            case GroupBlend::Current:
+                from = row;
+                break;
+            case GroupBlend::GreyOfGreen:
+                for (int x = 0; x < width; ++x) {
+                    const int g = GreenComponent(row[x]);
+                    src[std::size_t(x)] = Color32(g, g, g);
                 }
-                }
-                const int alpha = s.strength && maskRow ? s.strength(maskRow[x]) : s.alpha;
-                p = BlendPixelAlpha(f, p, alpha, s.mode);
+                break;
             }
-            row[x] = p;
+            if (!s.strength || !maskRow) {
+                BlendRow(from, row, width, s.mode, s.alpha);
+                continue;
+            }
+            // Per-pixel strengths: masks are smooth, so runs of one strength are long.
+            for (int x = 0; x < width;) {
+                const int alpha = s.strength(maskRow[x]);
+                int end = x + 1;
+                while (end < width && s.strength(maskRow[end]) == alpha)
+                    ++end;
+                BlendRow(from + x, row + x, end - x, s.mode, alpha);
+                x = end;
+            }
         }
     });
 }
@@ -80,16 +90,19 @@ void HSL(Img& w, double hue, double saturation, double lightness) {
     ScaleHSL(w, hue, saturation, lightness, TColorModel::HSL);
 }
 
+// The tools below keep a copy of the image they are made from, which only their
+// histograms read; the recipes take the tables and map W in place instead.
 void Curves(Img& w, std::string_view name) {
-    TgmCurvesTool tool(w);
+    TgmCurvesTool tool{Img()};
     tool.ResetAllChannels();
     tool.BuildLut(3);
     if (!LoadCurvesPreset("Adjustments\\" + std::string(name) + ".gcv", tool)) return;
-    tool.Execute(w, 3);
+    tool.BuildLut(3);
+    ApplyLut(tool.Lut(), w, w, chRGB);
 }
 
 void Levels(Img& w, std::initializer_list<LevelsSetting> settings) {
-    TgmLevelsTool tool(w);
+    TgmLevelsTool tool{Img()};
     for (const LevelsSetting& s : settings) {
         tool.SetChannel(s.channel);
         tool.SetLowInput(s.inLow);
@@ -98,15 +111,17 @@ void Levels(Img& w, std::initializer_list<LevelsSetting> settings) {
         tool.SetLowOutput(s.outLow);
         tool.SetHighOutput(s.outHigh);
     }
-    tool.Execute(w, 3);
+    tool.BuildLut(3);
+    ApplyLut(tool.Lut(), w, w, chRGB);
 }
 
 void AutoLevels(Img& w) {
-    TgmLevelsTool tool(w);
+    TgmLevelsTool tool{Img()};
     TgmGimpHistogram histogram;
     histogram.Compute(w);
     tool.AutoAdjust(histogram);
-    tool.Execute(w, 3);
+    tool.BuildLut(3);
+    ApplyLut(tool.Lut(), w, w, chRGB);
 }
 
 void Balance(const Img& src, Img& dst, Shift shadows, Shift midtones, Shift highlights,
