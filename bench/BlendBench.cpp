@@ -6,8 +6,8 @@
 // .mpc copies of the same images with its output discarded; "BlendMagick/Startup" is the
 // same command without an operation, so a row's operation alone costs its time minus
 // that one.
-#include "BlendKernels.h"
 #include "BlendModes.h"
+#include "SimdLevel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -142,7 +142,7 @@ BENCHMARK(BM_BlendImageOpaque)
 // The same blends with the narrower instruction sets, to show what they give.
 void BM_BlendImageWithSet(benchmark::State& state, const char* set) {
     const BlendMode mode = BlendMode(state.range(0));
-    if (!blend::SetKernelInstructionSet(set)) {
+    if (!simd::SetLevel(set)) {
         state.SkipWithError("instruction set not available");
         return;
     }
@@ -150,7 +150,7 @@ void BM_BlendImageWithSet(benchmark::State& state, const char* set) {
         BlendImage(Base(), Layer(), mode, kMasterAlpha);
         benchmark::DoNotOptimize(Base().Bits());
     }
-    blend::SetKernelInstructionSet("best");
+    simd::SetLevel("best");
     state.SetLabel(BlendModeName(mode));
     SetBytes(state);
 }

@@ -1,4 +1,5 @@
 // Blur costs on a 12-megapixel RGBA photo-sized image.
+#include "BenchImages.h"
 #include "BoxBlur.h"
 #include "GaussianBlur.h"
 #include "GaussianBlurReflect.h"
@@ -6,35 +7,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <string>
 
 using namespace pixmora;
 
 namespace {
 
-constexpr int kWidth = 4000;
-constexpr int kHeight = 3000;
+constexpr int kWidth = bench::kPhotoWidth;
+constexpr int kHeight = bench::kPhotoHeight;
 
-// Smooth colour fields with fine detail and a varying alpha, like a cut-out photo.
+// The shared photo with a varying alpha, so the premultiplied paths do real work.
 const TBitmap32& Photo() {
-    static const TBitmap32 image = [] {
-        TBitmap32 b(kWidth, kHeight);
-        std::uint32_t seed = 12345;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                const int noise = int(seed >> 28);
-                const int r = int(127 + 120 * std::sin(x * 0.003)) + noise;
-                const int g = int(127 + 120 * std::cos(y * 0.004)) - noise;
-                const int bl = (x ^ y) & 255;
-                const int a = (x / 500 + y / 500) % 3 == 0 ? 255 : (x + y) & 255;
-                b.SetPixel(x, y,
-                           Color32(std::uint8_t(r & 255), std::uint8_t(g & 255), std::uint8_t(bl),
-                                   std::uint8_t(a)));
-            }
-        return b;
-    }();
+    static const TBitmap32 image = bench::MakePhoto(kWidth, kHeight, true);
     return image;
 }
 
@@ -86,6 +72,75 @@ void BM_BoxBlur(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::int64_t(kWidth) * kHeight);
 }
 
+// ---- Peers: the same image and σ through libvips and ImageMagick ----------------------
+// σ of radius 28 is 29 / sqrt(2·ln 255). Each tool reads an uncompressed copy of the
+// photo (vips: its own format in the benchmark folder; ImageMagick: its pixel cache);
+// the copy runs measure what reading and writing cost without the blur.
+
+const std::string& PeerSigma() {
+    static const std::string sigma = std::to_string(GimpGaussianStdDev(28.0));
+    return sigma;
+}
+
+// Raw BGRA bytes of the photo, turned into the tools' own formats once.
+bool PeerInputs() {
+    static const bool ready = [] {
+        const std::string raw = bench::BenchDir() + "/blur-photo.bgra";
+        {
+            std::ofstream out(raw, std::ios::binary);
+            const TBitmap32& photo = Photo();
+            out.write(reinterpret_cast<const char*>(photo.Bits()),
+                      std::streamsize(photo.PixelCount() * 4));
+            if (!out) return false;
+        }
+        const std::string dir = bench::BenchDir();
+        const std::string size = std::to_string(kWidth) + " " + std::to_string(kHeight);
+        bench::RunTool("vips rawload " + raw + " " + dir + "/blur-raw.v " + size +
+                       " 4 >/dev/null 2>&1 && vips copy " + dir + "/blur-raw.v " + dir +
+                       "/blur-photo.v --interpretation srgb >/dev/null 2>&1");
+        bench::RunTool("convert-im6.q16 -size " + std::to_string(kWidth) + "x" +
+                       std::to_string(kHeight) + " -depth 8 bgra:" + raw + " " + dir +
+                       "/blur-photo.mpc >/dev/null 2>&1");
+        return true;
+    }();
+    return ready;
+}
+
+void RunPeer(benchmark::State& state, const std::string& tool, const std::string& commandLine) {
+    if (!bench::RunTool("command -v " + tool + " >/dev/null 2>&1") || !PeerInputs()) {
+        state.SkipWithError((tool + " is not available").c_str());
+        return;
+    }
+    for (auto _ : state)
+        if (!bench::RunTool(commandLine + " >/dev/null 2>&1")) {
+            state.SkipWithError(("failed: " + commandLine).c_str());
+            return;
+        }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(kWidth) * kHeight);
+}
+
+void BM_Peer_VipsGaussblur28(benchmark::State& state) {
+    const std::string dir = bench::BenchDir();
+    RunPeer(state, "vips",
+            "vips gaussblur " + dir + "/blur-photo.v " + dir + "/blur-out.v " + PeerSigma());
+}
+
+void BM_Peer_VipsCopy(benchmark::State& state) {
+    const std::string dir = bench::BenchDir();
+    RunPeer(state, "vips", "vips copy " + dir + "/blur-photo.v " + dir + "/blur-out.v");
+}
+
+void BM_Peer_MagickGaussianBlur28(benchmark::State& state) {
+    RunPeer(state, "convert-im6.q16",
+            "convert-im6.q16 " + bench::BenchDir() + "/blur-photo.mpc -gaussian-blur 0x" +
+                PeerSigma() + " null:");
+}
+
+void BM_Peer_MagickCopy(benchmark::State& state) {
+    RunPeer(state, "convert-im6.q16",
+            "convert-im6.q16 " + bench::BenchDir() + "/blur-photo.mpc null:");
+}
+
 } // namespace
 
 BENCHMARK(BM_GimpBlurIir)->Arg(6)->Arg(28)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -93,3 +148,12 @@ BENCHMARK(BM_GimpBlurRle)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GaussianBlurReflect)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GaussianFilter)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BoxBlur)->Args({5, 3})->Args({1, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(BM_Peer_VipsGaussblur28)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Peer_VipsCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A two-dimensional kernel: tens of seconds, so one run.
+BENCHMARK(BM_Peer_MagickGaussianBlur28)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Peer_MagickCopy)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,6 +2,8 @@
 // that windows added side by side land in different places of this file.
 #include "EditorExtensions.h"
 
+#include "AdjustmentDialogs.h"
+
 namespace pixmora {
 
 namespace {
@@ -19,7 +21,7 @@ void InstallEditorDialogs(TEditorExtensions& table) {
 
 // Hue/saturation, colour balance, curves, levels, brightness/contrast.
 void InstallAdjustmentDialogs(TEditorExtensions& table) {
-    (void)table;
+    InstallAdjustmentDialogRunners(table);
 }
 
 // Pencil, emboss, add noise, antialias, split blur, motion blur.

@@ -83,6 +83,12 @@ void TfrmPicDesigner::BuildScene() {
     btnCropOk_->onClick = [this](TSceneObject&) { CropApply(); };
     btnCropCancel_->onClick = [this](TSceneObject&) { CropCancel(); };
     scene_->SetDesignMode(true);
+
+    lblHint_ = new QLabel(scene_);
+    lblHint_->setObjectName("lblEmptyHint");
+    lblHint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblHint_->setAlignment(Qt::AlignCenter);
+    lblHint_->setStyleSheet("color: #6B7280; font-size: 11pt; background: transparent;");
 }
 
 void TfrmPicDesigner::InstallSceneCallbacks() {
@@ -96,6 +102,7 @@ void TfrmPicDesigner::InstallSceneCallbacks() {
         LoadDroppedFiles(files);
     };
     scene_->onObjectChanged = [this](TSceneObject& obj) {
+        if (&obj == editorStore_) UpdateEmptyHint();
         if (&obj == Selected()) SelectionChanged(&obj);
     };
     // The background always covers the scene: when the window is resized the canvas
@@ -104,8 +111,12 @@ void TfrmPicDesigner::InstallSceneCallbacks() {
 }
 
 bool TfrmPicDesigner::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == scene_ && event->type() == QEvent::Resize && shownOnce_ && !cropMode_)
-        QTimer::singleShot(0, this, [this] { FitCanvas(); });
+    if (watched == scene_ && event->type() == QEvent::Resize) {
+        if (shownOnce_ && !cropMode_)
+            QTimer::singleShot(0, this, [this] { FitCanvas(); });
+        else
+            QTimer::singleShot(0, this, [this] { UpdateEmptyHint(); });
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -148,6 +159,20 @@ void TfrmPicDesigner::PictureChanged() {
 void TfrmPicDesigner::CanvasChanged() {
     scene_->Repaint();
     UpdateCommandStates();
+    UpdateEmptyHint();
+}
+
+void TfrmPicDesigner::UpdateEmptyHint() {
+    // An empty document says how to begin, in the middle of the canvas.
+    const bool empty = RootBitmap().IsEmpty() && Objects().empty() && !cropMode_;
+    lblHint_->setVisible(empty);
+    if (!empty) return;
+    lblHint_->setText(QString::fromStdString(lang::STR_LOADPIC_HINT));
+    lblHint_->adjustSize();
+    const QRect area = editorStore_->SceneBounds().toAlignedRect();
+    QRect r(QPoint(0, 0), lblHint_->sizeHint());
+    r.moveCenter(area.center());
+    lblHint_->setGeometry(r);
 }
 
 void TfrmPicDesigner::UpdateThumbnails() {

@@ -6,7 +6,9 @@
 #include "Icons.h"
 #include "Language.h"
 #include "Scene.h"
+#include "ShellUtils.h"
 #include "Startup.h"
+#include "SysUtils.h"
 #include "ThumbnailBox.h"
 #include "UndoHistory.h"
 
@@ -20,7 +22,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSlider>
@@ -79,16 +80,12 @@ TEditorPrompts DefaultPrompts() {
         if (name.isEmpty()) return std::nullopt;
         return std::make_pair(name.toStdString(), int(filters.indexOf(selected)) + 1);
     };
-    p.query = [](QWidget* owner, const std::string& text) {
-        return QMessageBox::question(owner, Q(lang::STR_QUERY), Q(text),
-                                     QMessageBox::Ok | QMessageBox::Cancel,
-                                     QMessageBox::Cancel) == QMessageBox::Ok;
-    };
-    p.warning = [](QWidget* owner, const std::string& text) {
-        QMessageBox::warning(owner, Q(lang::STR_WARN), Q(text));
-    };
-    p.info = [](QWidget* owner, const std::string& text) {
-        QMessageBox::information(owner, "Information", Q(text));
+    p.query = [](QWidget* owner, const std::string& text) { return QueryBox(owner, text); };
+    p.warning = [](QWidget*, const std::string& text) { WarningBox(text); };
+    p.info = [](QWidget* owner, const std::string& text) { InfoBox(owner, text); };
+    p.openUrl = [](const std::string& target) { OpenUrl(target); };
+    p.runProgram = [](const std::string& path, const std::string& parameters) {
+        return RunProgram(path, parameters, 1);
     };
     p.random = [](int n) { return n > 0 ? int(QRandomGenerator::global()->bounded(n)) : 0; };
     return p;
@@ -751,6 +748,7 @@ void TfrmPicDesigner::SetTexts() {
     if (btnCropOk_) btnCropOk_->SetText(lang::BTN_CROP);
     if (btnCropCancel_) btnCropCancel_->SetText(lang::BTN_CANCEL);
     UpdateZoomLabel();
+    UpdateEmptyHint();
 }
 
 void TfrmPicDesigner::UpdateCommandStates() {
@@ -776,6 +774,7 @@ void TfrmPicDesigner::UpdateCommandStates() {
     btnResetFilter_->setEnabled(live);
     vgToolbar_->setEnabled(live);
     vgSceneBottom_->setEnabled(live);
+    pageRight_->setEnabled(live);
     // Selection-bound buttons follow the selection.
     TSceneObject* s = Selected();
     const bool plain = s && s != editorStore_ && s != designerRoot_;

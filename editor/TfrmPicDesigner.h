@@ -8,15 +8,29 @@
 // ------------------------------------------------------------
 // * PrepareEdit() before any destructive change of the picture. With no picture it
 //   opens one (no objects) or flattens the objects (and writes no snapshot);
-//   otherwise it writes an undo snapshot. False: stop the command silently.
+//   otherwise it writes an undo snapshot (exact pixels: PNG or BMP, see
+//   UndoHistory.h). False: stop the command silently.
 // * UndoLastEdit() puts the newest snapshot back (a dialog's Cancel).
 // * OnPreview(&result) copies a preview result unchanged into the picture; a levels
-//   window closing passes nullptr.
-// * ReplacePicture(result) makes a new picture of any size the document's picture.
+//   window closing passes nullptr (and nothing happens).
+// * ReplacePicture(result) makes a picture of any size the document's picture (the
+//   canvas follows its size); for same-size changes writing RootBitmap() is enough:
+//   its change signal repaints the canvas and refreshes the compare page.
 // * RunPreviewDialog / RunWorkImageDialog wrap the two dialog patterns (snapshot,
-//   source copy, undo on cancel); a menu command installs itself through
-//   EditorExtensions.h.
-// RootImage() and RootBitmap() give the canvas image and its picture.
+//   source copy, undo on cancel). SetStatusText() writes the bottom bar's status.
+//
+// A menu command comes alive by one line in EditorExtensionTable.cpp, e.g.
+//
+//   table.commands[EditorCommand::HueSaturation] = [](TfrmPicDesigner& editor) {
+//       editor.RunPreviewDialog([&](const TBitmap32& source, const auto& preview) {
+//           TfrmHueSaturation dialog(&editor);
+//           dialog.SetSource(source, preview); // preview(result) on every change
+//           return dialog.exec() == QDialog::Accepted;
+//       });
+//   };
+//
+// A modeless window kept for the editor's life (levels) is parented to the editor
+// and found again with editor.findChild<...>().
 #include "EditorExtensions.h"
 #include "SceneBitmap.h"
 
@@ -229,6 +243,7 @@ private:
     void ZoomChanged();
     void UpdateZoomLabel();
     void CanvasChanged();
+    void UpdateEmptyHint();
     void PictureChanged();
     void SizeCanvasToPicture();
     void CentreCanvas(bool fiveRule);
@@ -280,6 +295,7 @@ private:
     TThumbnailBox* imgSource_ = nullptr;
     TThumbnailBox* imgCurrent_ = nullptr;
     QTimer* thumbTimer_ = nullptr;
+    QLabel* lblHint_ = nullptr;
 
     // Document.
     TBackgroundObject* designerRoot_ = nullptr;

@@ -5,11 +5,10 @@
 #include "BlendKernels.h"
 
 #include "BlendFormulas.h"
+#include "SimdLevel.h"
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <immintrin.h>
 #include <utility>
 
@@ -39,60 +38,34 @@ constexpr int kVectorBytes = 64;
 #pragma GCC pop_options
 
 struct KernelSet {
-    const char* name;
     std::array<RowAlphaFn, BlendModeCount> alpha;
     std::array<RowOpaqueFn, BlendModeCount> opaque;
 };
 
 constexpr auto kModes = std::make_index_sequence<BlendModeCount>();
-const KernelSet kSse2{"sse2", sse2::AlphaKernels(kModes), sse2::OpaqueKernels(kModes)};
-const KernelSet kAvx2{"avx2", avx2::AlphaKernels(kModes), avx2::OpaqueKernels(kModes)};
-const KernelSet kAvx512{"avx512", avx512::AlphaKernels(kModes), avx512::OpaqueKernels(kModes)};
+const KernelSet kSse2{sse2::AlphaKernels(kModes), sse2::OpaqueKernels(kModes)};
+const KernelSet kAvx2{avx2::AlphaKernels(kModes), avx2::OpaqueKernels(kModes)};
+const KernelSet kAvx512{avx512::AlphaKernels(kModes), avx512::OpaqueKernels(kModes)};
 
-bool Supports(const KernelSet& set) {
-    __builtin_cpu_init();
-    if (&set == &kAvx512)
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
-    if (&set == &kAvx2) return __builtin_cpu_supports("avx2");
-    return true;
-}
-
-const KernelSet* Best() {
-    for (const KernelSet* set : {&kAvx512, &kAvx2})
-        if (Supports(*set)) return set;
-    return &kSse2;
-}
-
-const KernelSet*& Current() {
-    static const KernelSet* current = Best();
-    return current;
+const KernelSet& Current() {
+    switch (simd::Current()) {
+    case simd::Level::Avx512:
+        return kAvx512;
+    case simd::Level::Avx2:
+        return kAvx2;
+    case simd::Level::Sse2:
+        break;
+    }
+    return kSse2;
 }
 
 } // namespace
 
 RowAlphaFn RowAlphaKernel(BlendMode mode) {
-    return Current()->alpha[std::size_t(mode)];
+    return Current().alpha[std::size_t(mode)];
 }
 RowOpaqueFn RowOpaqueKernel(BlendMode mode) {
-    return Current()->opaque[std::size_t(mode)];
-}
-const char* KernelInstructionSet() {
-    return Current()->name;
-}
-
-bool SetKernelInstructionSet(const char* name) {
-    for (const KernelSet* set : {&kAvx512, &kAvx2, &kSse2})
-        if (std::strcmp(set->name, name) == 0) {
-            if (!Supports(*set)) return false;
-            Current() = set;
-            return true;
-        }
-    if (std::strcmp(name, "best") == 0) {
-        Current() = Best();
-        return true;
-    }
-    return false;
+    return Current().opaque[std::size_t(mode)];
 }
 
 } // namespace pixmora::blend

@@ -1,7 +1,7 @@
 #pragma once
-// Internal to the blend code: row kernels of the whole-image blend forms, chosen once
-// for the instruction set of the running processor. Every kernel gives exactly the
-// result of the per-pixel functions.
+// Internal to the blend code: row kernels of the whole-image blend forms, in one variant
+// per instruction set (the one of simd::Current() is returned). Every kernel gives
+// exactly the result of the per-pixel functions.
 
 #include "BlendModes.h"
 
@@ -16,12 +16,5 @@ using RowOpaqueFn = void (*)(const TColor32* src, TColor32* dst, int n, int opac
 // For a mode in 0..36.
 RowAlphaFn RowAlphaKernel(BlendMode mode);
 RowOpaqueFn RowOpaqueKernel(BlendMode mode);
-
-// Name of the instruction set the kernels use ("avx512", "avx2" or "sse2").
-const char* KernelInstructionSet();
-// Switches the kernels to the named instruction set ("best" picks the fastest the
-// processor has). Returns false, changing nothing, for a set the processor lacks. For
-// tests and benchmarks; not thread-safe against running blends.
-bool SetKernelInstructionSet(const char* name);
 
 } // namespace pixmora::blend

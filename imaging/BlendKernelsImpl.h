@@ -64,8 +64,9 @@ inline VW ChannelLaneMask(int byteInPixel) {
 inline VW Div255(VW x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
+// In 32-bit lanes one multiply does it: x/255 = (x·32897) >> 23 for 0 <= x <= 65535.
 inline VI Div255(VI x) {
-    return (x + 1 + (x >> 8)) >> 8;
+    return (VI)(((VU)x * 32897u) >> 23);
 }
 inline VW Min(VW a, VW b) {
     return a < b ? a : b;

@@ -143,6 +143,7 @@ void ForEachRow(TBitmap32& dst, const TBitmap32& src, int x, int y, RowFn row) {
     ParallelRows(o.height, o.width, [&](int r) {
         row(from->ScanLine(o.srcY + r) + o.srcX, dst.ScanLine(o.dstY + r) + o.dstX, o.width);
     });
+    dst.Changed();
 }
 
 // The same over all of dst with one colour as the source row.
@@ -152,6 +153,7 @@ template <class RowFn> void ForEachRowWithColor(TBitmap32& dst, TColor32 color, 
     const int height = dst.Height();
     const int width = dst.Width();
     ParallelRows(height, width, [&](int r) { row(colorRow.data(), dst.ScanLine(r), width); });
+    dst.Changed();
 }
 
 void OpaqueUnknownRow(TColor32* dst, int n, int opacity) {
@@ -198,11 +200,27 @@ void BlendColorOpaque(TBitmap32& dst, TColor32 color, BlendMode mode, int opacit
     if (!IsBlendMode(mode)) {
         ParallelRows(dst.Height(), dst.Width(),
                      [&](int r) { OpaqueUnknownRow(dst.ScanLine(r), dst.Width(), opacity); });
+        dst.Changed();
         return;
     }
     const blend::RowOpaqueFn kernel = blend::RowOpaqueKernel(mode);
     ForEachRowWithColor(dst, color,
                         [&](const TColor32* s, TColor32* d, int n) { kernel(s, d, n, opacity); });
+}
+
+void BlendRow(const TColor32* src, TColor32* dst, int n, BlendMode mode, int masterAlpha) {
+    masterAlpha = Clamp0To255(masterAlpha);
+    if (!IsBlendMode(mode) || masterAlpha == 0 || n <= 0) return;
+    blend::RowAlphaKernel(mode)(src, dst, n, masterAlpha);
+}
+
+void BlendRowOpaque(const TColor32* src, TColor32* dst, int n, BlendMode mode, int opacity) {
+    opacity = Clamp0To255(opacity);
+    if (opacity == 0 || n <= 0) return;
+    if (!IsBlendMode(mode))
+        OpaqueUnknownRow(dst, n, opacity);
+    else
+        blend::RowOpaqueKernel(mode)(src, dst, n, opacity);
 }
 
 } // namespace pixmora

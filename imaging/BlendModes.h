@@ -151,4 +151,11 @@ void BlendImageOpaque(TBitmap32& dst, const TBitmap32& src, BlendMode mode, int 
                       int y = 0);
 void BlendColorOpaque(TBitmap32& dst, TColor32 color, BlendMode mode, int opacity);
 
+// Row forms, for code with its own loops over rows (for example a chain of blends per
+// pixel, done as one call per step on each row): dst[i] becomes BlendPixelAlpha(src[i],
+// dst[i], masterAlpha, mode), respectively BlendPixelOpaque(src[i], dst[i], opacity,
+// mode), for i < n, with the same vector paths as the image forms. src may equal dst.
+void BlendRow(const TColor32* src, TColor32* dst, int n, BlendMode mode, int masterAlpha);
+void BlendRowOpaque(const TColor32* src, TColor32* dst, int n, BlendMode mode, int opacity);
+
 } // namespace pixmora

@@ -1,5 +1,7 @@
 #include "BlurSeparable.h"
 
+#include "BlurSimd.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -17,10 +19,9 @@ inline std::uint8_t RoundByte(float v) {
 
 constexpr int kPiece = 2048; // floats of a row summed at a time
 
-// The inner loops, compiled for AVX2 as well; lane by lane the same arithmetic.
-#define PIXMORA_CLONES __attribute__((target_clones("avx2", "default")))
-
-PIXMORA_CLONES void AddFloats(float* acc, const float* src, int count, float w, bool first) {
+// The inner loops, in a plain and an AVX2 form.
+[[gnu::always_inline]] inline void AddFloatsBody(float* acc, const float* src, int count, float w,
+                                                 bool first) {
     if (first)
         for (int j = 0; j < count; ++j)
             acc[j] = w * src[j];
@@ -29,7 +30,8 @@ PIXMORA_CLONES void AddFloats(float* acc, const float* src, int count, float w, 
             acc[j] += w * src[j];
 }
 
-PIXMORA_CLONES void AddBytes(float* acc, const std::uint8_t* src, int count, float w, bool first) {
+[[gnu::always_inline]] inline void AddBytesBody(float* acc, const std::uint8_t* src, int count,
+                                                float w, bool first) {
     if (first)
         for (int j = 0; j < count; ++j)
             acc[j] = w * float(src[j]);
@@ -38,13 +40,21 @@ PIXMORA_CLONES void AddBytes(float* acc, const std::uint8_t* src, int count, flo
             acc[j] += w * float(src[j]);
 }
 
-PIXMORA_CLONES void Finish(const float* acc, int count, std::uint8_t* out, bool opaqueAlpha) {
+[[gnu::always_inline]] inline void FinishBody(const float* acc, int count, std::uint8_t* out,
+                                              bool opaqueAlpha) {
     for (int j = 0; j < count; ++j)
         out[j] = RoundByte(acc[j]);
     if (opaqueAlpha)
         for (int j = 3; j < count; j += 4)
             out[j] = 255;
 }
+
+PIXMORA_BLUR_KERNEL(AddFloats, (float* acc, const float* src, int count, float w, bool first),
+                    (acc, src, count, w, first))
+PIXMORA_BLUR_KERNEL(AddBytes, (float* acc, const std::uint8_t* src, int count, float w, bool first),
+                    (acc, src, count, w, first))
+PIXMORA_BLUR_KERNEL(Finish, (const float* acc, int count, std::uint8_t* out, bool opaqueAlpha),
+                    (acc, count, out, opaqueAlpha))
 
 } // namespace
 
@@ -54,6 +64,8 @@ void ConvolveRows(const TBitmap32& src, TBitmap32& dst, const SeparableTaps& tap
     const int h = src.Height();
     if (dst.Width() != w || dst.Height() != h) dst.SetSize(w, h);
     if (src.Empty()) return;
+    const auto addFloats = PIXMORA_BLUR_PICK(AddFloats);
+    const auto finish = PIXMORA_BLUR_PICK(Finish);
     int pad = 0;
     for (int off : taps.offset)
         pad = std::max(pad, std::abs(off));
@@ -82,10 +94,10 @@ void ConvolveRows(const TBitmap32& src, TBitmap32& dst, const SeparableTaps& tap
                     const float wt = taps.weight[std::size_t(t)];
                     const float* e =
                         ext.data() + std::size_t(taps.offset[std::size_t(t)] + pad) * 4 + j0;
-                    AddFloats(a, e, len, wt, t == 0);
+                    addFloats(a, e, len, wt, t == 0);
                 }
             }
-            Finish(acc.data(), count, reinterpret_cast<std::uint8_t*>(dst.ScanLine(y)),
+            finish(acc.data(), count, reinterpret_cast<std::uint8_t*>(dst.ScanLine(y)),
                    opaqueAlpha);
         }
     }
@@ -97,6 +109,8 @@ void ConvolveColumns(const TBitmap32& src, TBitmap32& dst, const SeparableTaps& 
     const int h = src.Height();
     if (dst.Width() != w || dst.Height() != h) dst.SetSize(w, h);
     if (src.Empty()) return;
+    const auto addBytes = PIXMORA_BLUR_PICK(AddBytes);
+    const auto finish = PIXMORA_BLUR_PICK(Finish);
     const int count = w * 4;
     const int ntaps = int(taps.weight.size());
 #pragma omp parallel
@@ -111,10 +125,10 @@ void ConvolveColumns(const TBitmap32& src, TBitmap32& dst, const SeparableTaps& 
                     const float wt = taps.weight[std::size_t(t)];
                     const std::uint8_t* s = reinterpret_cast<const std::uint8_t*>(
                         src.ScanLine(MirrorIndex(y + taps.offset[std::size_t(t)], h)));
-                    AddBytes(a, s + j0, len, wt, t == 0);
+                    addBytes(a, s + j0, len, wt, t == 0);
                 }
             }
-            Finish(acc.data(), count, reinterpret_cast<std::uint8_t*>(dst.ScanLine(y)),
+            finish(acc.data(), count, reinterpret_cast<std::uint8_t*>(dst.ScanLine(y)),
                    opaqueAlpha);
         }
     }

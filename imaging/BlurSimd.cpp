@@ -1,7 +1,8 @@
 #include "BlurSimd.h"
 
+#include "SimdLevel.h"
+
 #include <array>
-#include <atomic>
 
 namespace pixmora::blurdetail {
 
@@ -44,17 +45,8 @@ const std::uint8_t* UnpremultiplyTable() {
     return table.data();
 }
 
-namespace {
-std::atomic<bool> avx2Allowed{true};
-}
-
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has && avx2Allowed.load(std::memory_order_relaxed);
-}
-
-void AllowAvx2(bool allow) {
-    avx2Allowed.store(allow, std::memory_order_relaxed);
+bool UseAvx2() {
+    return simd::Current() != simd::Level::Sse2;
 }
 
 } // namespace pixmora::blurdetail

@@ -7,7 +7,8 @@
 
 #include <immintrin.h>
 
-// The 32-byte vectors pass only between functions that are inlined into one another.
+// The 32-byte vectors pass only between functions that are inlined into one another
+// (the helpers below are always inlined, so plain and AVX2 callers never call across).
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace pixmora::blurdetail {
@@ -16,8 +17,6 @@ namespace pixmora::blurdetail {
 // Each lane does exactly the arithmetic the scalar formula does, so vector code and
 // the plain form give the same bits.
 typedef double V4d __attribute__((vector_size(32)));
-typedef float V4f __attribute__((vector_size(16)));
-typedef std::int64_t V4l __attribute__((vector_size(32)));
 typedef std::int32_t V4i __attribute__((vector_size(16)));
 
 // round(c·a/255) for a = index >> 8, c = index & 255.
@@ -43,11 +42,11 @@ inline TColor32 Unpremultiply(const std::uint8_t* table, TColor32 c) {
 
 typedef std::uint8_t V4b __attribute__((vector_size(4)));
 
-inline V4d Splat(double v) {
+[[gnu::always_inline]] inline V4d Splat(double v) {
     return V4d{v, v, v, v};
 }
 
-inline V4d ToV4d(TColor32 c) {
+[[gnu::always_inline]] inline V4d ToV4d(TColor32 c) {
     V4b b;
     __builtin_memcpy(&b, &c, 4);
     return __builtin_convertvector(b, V4d);
@@ -55,19 +54,19 @@ inline V4d ToV4d(TColor32 c) {
 
 // Rounds integral-range values half to even (the default rounding mode): adding and
 // removing 1.5·2^52 leaves the nearest integer.
-inline V4d RoundHalfEven(V4d v) {
+[[gnu::always_inline]] inline V4d RoundHalfEven(V4d v) {
     const V4d magic = Splat(6755399441055744.0);
     return (v + magic) - magic;
 }
 
-inline V4d Clamp255(V4d v) {
+[[gnu::always_inline]] inline V4d Clamp255(V4d v) {
     const V4d zero = Splat(0.0);
     const V4d top = Splat(255.0);
     v = v < zero ? zero : v;
     return v > top ? top : v;
 }
 
-inline TColor32 Pack(V4d integral) {
+[[gnu::always_inline]] inline TColor32 Pack(V4d integral) {
     const V4b b = __builtin_convertvector(__builtin_convertvector(integral, V4i), V4b);
     TColor32 c;
     __builtin_memcpy(&c, &b, 4);
@@ -77,7 +76,7 @@ inline TColor32 Pack(V4d integral) {
 // A pixel premultiplied as doubles: colour lanes round(c·a/255), alpha lane a. The
 // product with the rounded 1/255 is within 2^−44 of c·a/255, whose distance to a
 // half-integer is at least 1/510, so the rounding is that of the exact quotient.
-inline V4d LoadPremultiplied(TColor32 c) {
+[[gnu::always_inline]] inline V4d LoadPremultiplied(TColor32 c) {
     const V4d x = ToV4d(c);
     const double a = x[3];
     const V4d m = {a, a, a, 255.0};
@@ -88,7 +87,7 @@ inline V4d LoadPremultiplied(TColor32 c) {
 // colour back by alpha when 0 < alpha < 255: min(255, rnd(c·255/a)). Quotients of
 // small integers are exact at halves and far from them otherwise, so the double
 // division rounds like the exact one.
-inline TColor32 StoreUnpremultiplied(V4d v) {
+[[gnu::always_inline]] inline TColor32 StoreUnpremultiplied(V4d v) {
     V4d r = RoundHalfEven(Clamp255(v));
     const double a = r[3];
     if (a > 0.0 && a < 255.0) {
@@ -99,17 +98,11 @@ inline TColor32 StoreUnpremultiplied(V4d v) {
     return Pack(r);
 }
 
-// Rounds half to even after limiting to 0..255 (the same result as rounding first),
-// then packs the four lanes into a pixel.
-inline TColor32 RoundPack(V4d v) {
-    return Pack(RoundHalfEven(Clamp255(v)));
-}
-
 // The premultiplying load and the dividing store as above, in the plain vector form
 // and with AVX2 instructions; both give the same bits.
 struct GenericPixelOps {
-    static V4d Load(TColor32 c) { return LoadPremultiplied(c); }
-    static TColor32 Store(V4d v) { return StoreUnpremultiplied(v); }
+    [[gnu::always_inline]] static V4d Load(TColor32 c) { return LoadPremultiplied(c); }
+    [[gnu::always_inline]] static TColor32 Store(V4d v) { return StoreUnpremultiplied(v); }
 };
 
 struct Avx2PixelOps {
@@ -139,9 +132,19 @@ struct Avx2PixelOps {
     }
 };
 
-// True when the processor runs AVX2 code (checked once) and it has not been turned off.
-bool HasAvx2();
-// Lets the tests run the plain vector path on machines that have AVX2.
-void AllowAvx2(bool allow);
+// Whether the blur kernels run their AVX2 forms: at the project's instruction-set level
+// AVX2 or above (simd::SetLevel switches them along with every other kernel).
+bool UseAvx2();
+
+// Defines name##Plain and name##Avx2 (void functions) around the always-inlined body
+// name##Body, so one source gives both forms with lane-for-lane the same arithmetic.
+#define PIXMORA_BLUR_KERNEL(name, params, args)                                                    \
+    void name##Plain params {                                                                      \
+        name##Body args;                                                                           \
+    }                                                                                              \
+    __attribute__((target("avx2"))) void name##Avx2 params {                                       \
+        name##Body args;                                                                           \
+    }
+#define PIXMORA_BLUR_PICK(name) (::pixmora::blurdetail::UseAvx2() ? name##Avx2 : name##Plain)
 
 } // namespace pixmora::blurdetail

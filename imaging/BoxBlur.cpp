@@ -23,12 +23,11 @@ inline void Weigh(const TColor32* src, int count, std::int32_t* out) {
     }
 }
 
-#define PIXMORA_CLONES __attribute__((target_clones("avx2", "default")))
-
 // Window sums → pixels: alpha = Σa / window, channel = Σ(c·a/255)·255 / Σa, truncated;
 // a window without alpha gives transparent black. The operands stay far below 2^53, so
 // truncating the correctly rounded double quotient gives the integer quotient.
-template <class Sum> inline TColor32 FinishPixel(const Sum* s, double window) {
+template <class Sum>
+[[gnu::always_inline]] inline TColor32 FinishPixel(const Sum* s, double window) {
     if (s[3] == 0) return 0;
     using blurdetail::V4d;
     const V4d num = {double(s[0]) * 255.0, double(s[1]) * 255.0, double(s[2]) * 255.0,
@@ -38,14 +37,32 @@ template <class Sum> inline TColor32 FinishPixel(const Sum* s, double window) {
     return blurdetail::Pack(q); // converting to integers truncates
 }
 
-PIXMORA_CLONES void FinishRow(const std::int32_t* sums, int count, double window, TColor32* out) {
+template <class Sum>
+[[gnu::always_inline]] inline void FinishRowBody(const Sum* sums, int count, double window,
+                                                 TColor32* out) {
     for (int i = 0; i < count; ++i)
         out[i] = FinishPixel(sums + 4 * i, window);
 }
+[[gnu::always_inline]] inline void FinishRow32Body(const std::int32_t* sums, int count,
+                                                   double window, TColor32* out) {
+    FinishRowBody(sums, count, window, out);
+}
+[[gnu::always_inline]] inline void FinishRow64Body(const std::int64_t* sums, int count,
+                                                   double window, TColor32* out) {
+    FinishRowBody(sums, count, window, out);
+}
+PIXMORA_BLUR_KERNEL(FinishRow32,
+                    (const std::int32_t* sums, int count, double window, TColor32* out),
+                    (sums, count, window, out))
+PIXMORA_BLUR_KERNEL(FinishRow64,
+                    (const std::int64_t* sums, int count, double window, TColor32* out),
+                    (sums, count, window, out))
 
-PIXMORA_CLONES void FinishRow(const std::int64_t* sums, int count, double window, TColor32* out) {
-    for (int i = 0; i < count; ++i)
-        out[i] = FinishPixel(sums + 4 * i, window);
+void FinishRow(const std::int32_t* sums, int count, double window, TColor32* out) {
+    PIXMORA_BLUR_PICK(FinishRow32)(sums, count, window, out);
+}
+void FinishRow(const std::int64_t* sums, int count, double window, TColor32* out) {
+    PIXMORA_BLUR_PICK(FinishRow64)(sums, count, window, out);
 }
 
 // Sums stay in 32 bits while (2r + 1)·255·255 does.

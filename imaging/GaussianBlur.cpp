@@ -239,7 +239,7 @@ template <int K> __attribute__((target("avx2"))) void IirBlockAvx2(const IirArgs
 constexpr int kIirLines = 4;
 
 template <int K> IirBlockFn PickIir() {
-    return HasAvx2() ? IirBlockAvx2<K> : IirBlockBase<K>;
+    return UseAvx2() ? IirBlockAvx2<K> : IirBlockBase<K>;
 }
 
 // Filters `lines` lines of `n` samples; line l starts at first + l·lineStep.
@@ -278,10 +278,8 @@ struct RleKernel {
     std::int32_t total;
 };
 
-#define PIXMORA_CLONES __attribute__((target_clones("avx2", "default")))
-
-PIXMORA_CLONES void RleAdd(std::int32_t* acc, const std::uint8_t* src, int count, std::int32_t w,
-                           bool first) {
+[[gnu::always_inline]] inline void RleAddBody(std::int32_t* acc, const std::uint8_t* src, int count,
+                                              std::int32_t w, bool first) {
     if (first)
         for (int j = 0; j < count; ++j)
             acc[j] = w * std::int32_t(src[j]);
@@ -290,8 +288,8 @@ PIXMORA_CLONES void RleAdd(std::int32_t* acc, const std::uint8_t* src, int count
             acc[j] += w * std::int32_t(src[j]);
 }
 
-PIXMORA_CLONES void RleFinish(const std::int32_t* acc, int count, std::int32_t total,
-                              std::uint8_t* out) {
+[[gnu::always_inline]] inline void RleFinishBody(const std::int32_t* acc, int count,
+                                                 std::int32_t total, std::uint8_t* out) {
     const std::int32_t half = total / 2;
     const double divisor = total;
     for (int j = 0; j < count; ++j) {
@@ -302,17 +300,26 @@ PIXMORA_CLONES void RleFinish(const std::int32_t* acc, int count, std::int32_t t
     }
 }
 
+PIXMORA_BLUR_KERNEL(RleAdd,
+                    (std::int32_t * acc, const std::uint8_t* src, int count, std::int32_t w,
+                     bool first),
+                    (acc, src, count, w, first))
+PIXMORA_BLUR_KERNEL(RleFinish,
+                    (const std::int32_t* acc, int count, std::int32_t total, std::uint8_t* out),
+                    (acc, count, total, out))
+
 // acc[j] = Σ_k w[k]·rows[k][j]; then out[j] = min(255, (total/2 + acc[j]) / total).
 inline void RleSumRows(const std::uint8_t* const* rows, const RleKernel& k, int count,
                        std::int32_t* acc, std::uint8_t* out) {
     constexpr int kPiece = 2048;
+    const auto rleAdd = PIXMORA_BLUR_PICK(RleAdd);
     const int taps = int(k.w.size());
     for (int j0 = 0; j0 < count; j0 += kPiece) {
         const int len = std::min(kPiece, count - j0);
         for (int t = 0; t < taps; ++t)
-            RleAdd(acc + j0, rows[t] + j0, len, k.w[std::size_t(t)], t == 0);
+            rleAdd(acc + j0, rows[t] + j0, len, k.w[std::size_t(t)], t == 0);
     }
-    RleFinish(acc, count, k.total, out);
+    PIXMORA_BLUR_PICK(RleFinish)(acc, count, k.total, out);
 }
 
 void PremultiplyImage(const TBitmap32& src, std::vector<TColor32>& dst) {

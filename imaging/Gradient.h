@@ -3,6 +3,7 @@
 // table of N colours; drawn linearly or radially over a whole image, or used as a
 // gradient map that recolours an image by its grey levels.
 #include "Bitmap32.h"
+#include "Geometry.h"
 
 #include <cstdint>
 #include <functional>
@@ -127,6 +128,27 @@ private:
 
 // The opaque colour of system colour `index` (the classic desktop defaults).
 TColor32 SystemColor32(int index);
+
+// Fills the whole image with the gradient running from p1 to p2 (from p2 to p1 when
+// reversed): lines of equal colour perpendicular to p1 → p2, one table entry per pixel
+// of distance along a row (or a column when p1 and p2 share a column), the end colours
+// beyond the ends. Pixels are written as they are (no blending). The gradient's length
+// and colour table are set for the drawing. Nothing happens for a missing image or
+// gradient, for p1 = p2, or for a diagonal so steep that its table would exceed
+// 16,777,216 entries.
+void DrawLinearGradient(TBitmap32* image, TPoint p1, TPoint p2, bool reversed,
+                        TgmGradientItem* gradient);
+
+// Fills the whole image with circles around `centre`: the image is cleared to the rim
+// colour, then circles of radius e down to 1 are filled and outlined with table entry
+// r − 1, so entry 0 lies at the centre and entry e − 1 at the rim and beyond. Circle r
+// covers the pixels nearer than r to the centre pixel; its outline is the ring that
+// circle r − 1 leaves out. Opaque colours are written, translucent ones blended onto
+// what lies below by the image's combine mode. e is |Δ| + 1 for a radius point in the
+// centre's row or column, otherwise rnd(√((cx − px + 1)² + (cy − py + 1)²)); nothing
+// happens when it is 0, when the points coincide or the image or gradient is missing.
+void DrawRadialGradient(TBitmap32* image, TPoint centre, TPoint radiusPoint, bool reversed,
+                        TgmGradientItem* gradient);
 
 // Recolours an image by the grey level of a copy taken at creation.
 class TgmGradientMap {

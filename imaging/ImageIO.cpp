@@ -23,6 +23,8 @@
 #include <cstring>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 #include <png.h>
 
 namespace pixmora {
@@ -330,6 +332,22 @@ struct JpegErrorManager {
 }
 void JpegSilent(j_common_ptr) {}
 
+// Warnings are ignored, except that the data ended early (the file ends, or a marker
+// comes before the picture is complete): a file cut short, or a tiny file declaring
+// a huge picture, is not decoded into a mostly grey picture.
+// Running out while the last rows of blocks are decoded (the upsampler reads one
+// row of blocks ahead) is only a missing end marker.
+void JpegMessage(j_common_ptr cinfo, int level) {
+    const int code = cinfo->err->msg_code;
+    if (level >= 0 || (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER)) return;
+    if (cinfo->is_decompressor) {
+        const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+        const JDIMENSION lastRows = 2 * JDIMENSION(d->max_v_samp_factor) * DCTSIZE;
+        if (d->output_height > 0 && d->output_scanline + lastRows >= d->output_height) return;
+    }
+    JpegFail(cinfo);
+}
+
 // Progressive files may hold any number of scans; a few hundred already mean a file
 // built to waste time.
 constexpr int kMaxJpegScans = 500;
@@ -344,6 +362,7 @@ void SetUpJpegErrors(JpegErrorManager& errors) {
     jpeg_std_error(&errors.mgr);
     errors.mgr.error_exit = JpegFail;
     errors.mgr.output_message = JpegSilent;
+    errors.mgr.emit_message = JpegMessage;
 }
 
 struct JpegDecoder {
@@ -510,6 +529,17 @@ std::unique_ptr<TBitmap32> LoadJpegFile(const std::string& fileName) {
     bool ok = false;
     const auto bytes = ReadWholeFile(fileName, ok);
     return ok ? DecodeJpeg(bytes) : nullptr;
+}
+
+std::unique_ptr<TBitmap32> LoadImageByExtension(const std::string& fileName) {
+    const std::string ext = LowerExtension(fileName);
+    if (ext == ".jpg" || ext == ".jpeg") return LoadJpegFile(fileName);
+    if (ext == ".png") return LoadPngFile(fileName);
+    if (ext == ".bmp") {
+        auto bitmap = std::make_unique<TBitmap32>();
+        if (FileExists(fileName) && bitmap->LoadFromFile(fileName)) return bitmap;
+    }
+    return nullptr;
 }
 
 std::vector<std::uint8_t> EncodePng(const TBitmap32& bitmap) {

@@ -42,7 +42,8 @@ std::unique_ptr<TBitmap32> LoadPngStream(QIODevice& stream);
 std::unique_ptr<TBitmap32> LoadPngMemory(std::span<const std::uint8_t> bytes);
 
 // JPEG: greyscale, colour, CMYK/YCCK, baseline and progressive; every pixel comes
-// out opaque. The extension, lower-cased, must be ".jpg" or ".jpeg".
+// out opaque. A file whose data ends before the picture does gives none. The extension,
+// lower-cased, must be ".jpg" or ".jpeg".
 std::unique_ptr<TBitmap32> LoadJpegFile(const std::string& fileName);
 std::unique_ptr<TBitmap32> LoadJpegStream(QIODevice& stream);
 std::unique_ptr<TBitmap32> LoadJpegMemory(std::span<const std::uint8_t> bytes);
@@ -53,6 +54,11 @@ void SavePngFile(const std::string& fileName, const TBitmap32& bitmap);
 // Writes a baseline colour JPEG at quality 90 from the red, green and blue values,
 // ignoring alpha. Does nothing for an empty name; the extension must be ".jpg"/".jpeg".
 void SaveJpegFile(const std::string& fileName, const TBitmap32& bitmap);
+
+// Reads a picture by its lower-cased extension, as callers that accept several
+// types do: ".jpg"/".jpeg" with LoadJpegFile, ".png" with LoadPngFile, ".bmp" with
+// TBitmap32's own reader; any other extension, a missing or undecodable file: none.
+std::unique_ptr<TBitmap32> LoadImageByExtension(const std::string& fileName);
 
 // The encoders behind the writers, to memory.
 std::vector<std::uint8_t> EncodePng(const TBitmap32& bitmap);

@@ -173,8 +173,8 @@ void ApplyLut(const TgmGimpLut& lut, const TBitmap32& source, TBitmap32& dest, i
 }
 
 void ApplyLutRow(const TgmGimpLut::Table& red, const TgmGimpLut::Table& green,
-                 const TgmGimpLut::Table& blue, const TColor32* source,
-                 const TColor32* alphaSource, TColor32* dest, std::size_t n) {
+                 const TgmGimpLut::Table& blue, const TColor32* source, const TColor32* alphaSource,
+                 TColor32* dest, std::size_t n) {
     const Plan plan{&blue, &green, &red, false};
 #ifdef PIXMORA_LUT_VBMI
     if (lutdetail::simdAllowed && HasVbmi()) {

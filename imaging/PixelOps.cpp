@@ -2,12 +2,14 @@
 
 #include "BlendModes.h"
 #include "ParallelRows.h"
+#include "PixelKernels.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 namespace pixmora {
 
@@ -17,7 +19,8 @@ bool SameSize(const TBitmap32& a, const TBitmap32& b) {
     return a.Width() == b.Width() && a.Height() == b.Height();
 }
 
-// dst[i] = fn(src[i]) over every pixel, rows in parallel; src may be dst.
+// dst[i] = fn(src[i]) over every pixel, rows in parallel; src may be dst. Both loops
+// signal the change of dst.
 template <class Fn> void MapPixels(const TBitmap32& src, TBitmap32& dst, Fn fn) {
     if (src.Empty() || !SameSize(src, dst)) return;
     const int height = src.Height();
@@ -28,10 +31,19 @@ template <class Fn> void MapPixels(const TBitmap32& src, TBitmap32& dst, Fn fn) 
         for (int x = 0; x < width; ++x)
             d[x] = fn(s[x]);
     });
+    dst.Changed();
 }
 
 template <class Fn> void MapPixels(TBitmap32& image, Fn fn) {
     MapPixels(image, image, fn);
+}
+
+// row(srcRow, dstRow, width) over every row, rows in parallel; src may be dst.
+template <class RowFn> void MapRows(const TBitmap32& src, TBitmap32& dst, RowFn row) {
+    if (src.Empty() || !SameSize(src, dst)) return;
+    const int width = src.Width();
+    ParallelRows(src.Height(), width, [&](int y) { row(src.ScanLine(y), dst.ScanLine(y), width); });
+    dst.Changed();
 }
 
 // One lookup table per colour channel; alpha passes through.
@@ -133,12 +145,8 @@ void InvertChannels(TBitmap32& image, TChannelSet channels) {
 }
 
 void Desaturate(TBitmap32& image) {
-    MapPixels(image, [](TColor32 c) {
-        const int r = RedComponent(c), g = GreenComponent(c), b = BlueComponent(c);
-        if (AlphaComponent(c) == 0 || (r == g && g == b)) return c;
-        const TColor32 v = TColor32(Luma(r, g, b));
-        return (c & 0xFF000000u) | (v << 16) | (v << 8) | v;
-    });
+    MapRows(image, image,
+            [](const TColor32*, TColor32* d, int n) { pixelkernels::DesaturateRow(d, n); });
 }
 
 void Grayscale(TBitmap32& image) {
@@ -161,22 +169,12 @@ void ScaleHSL(TBitmap32& image, double hue, double saturation, double lightness,
     const double turn = (hue / 100.0 - 1.0) / 2.0;
     const double sScale = saturation / 100.0;
     const double lScale = lightness / 100.0;
-    const auto wrap = [](double h) {
-        if (h < 0.0) return h + 1.0;
-        if (h > 1.0) return h - 1.0;
-        return h;
-    };
-    if (model == TColorModel::HSL) {
-        MapPixels(image, [&](TColor32 c) {
-            const THSLd hsl = RGBToHSLd(c);
-            return HSLToRGBd(wrap(hsl.h + turn), hsl.s * sScale, hsl.l * lScale, AlphaComponent(c));
-        });
-    } else {
-        MapPixels(image, [&](TColor32 c) {
-            const THSVd hsv = RGBToHSVd(c);
-            return HSVToRGBd(wrap(hsv.h + turn), hsv.s * sScale, hsv.v * lScale, AlphaComponent(c));
-        });
-    }
+    MapRows(image, image, [&](const TColor32* s, TColor32* d, int n) {
+        if (model == TColorModel::HSL)
+            pixelkernels::ScaleHslRow(s, d, n, turn, sScale, lScale);
+        else
+            pixelkernels::ScaleHsvRow(s, d, n, turn, sScale, lScale);
+    });
 }
 
 void SigmoidContrast(TBitmap32& image, int direction) {
@@ -188,10 +186,8 @@ void SigmoidContrast(TBitmap32& image, int direction) {
         const double nv = v + ((std::sin(std::numbers::pi * (v - 0.5)) + 1.0) / 2.0 - v) * halfK;
         curve[i] = nv < 0.0 ? 0.0 : (nv > 1.0 ? 1.0 : nv);
     }
-    MapPixels(image, [&](TColor32 c) {
-        const THSVd hsv = RGBToHSVd(c);
-        const int mx = std::max({RedComponent(c), GreenComponent(c), BlueComponent(c)});
-        return HSVToRGBd(hsv.h, hsv.s, curve[mx], AlphaComponent(c));
+    MapRows(image, image, [&](const TColor32* s, TColor32* d, int n) {
+        pixelkernels::ReplaceHsvValueRow(s, d, n, curve.data());
     });
 }
 
@@ -248,11 +244,24 @@ void TintByLuminance(TBitmap32& image, TColor32 color, bool invert) {
 void LightenGlow(TBitmap32& image, int percent) {
     if (image.Empty()) return;
     percent = ClampRange(percent, 0, 100);
-    TBitmap32 copy(image);
-    BrightnessChannels(copy, copy, 80, csRGB);
-    ContrastCopy(copy, copy, 300, csRGB);
-    BlendImage(image, copy, bmNormal, percent * 255 / 100);
-    BlendColor(image, clWhite32, bmSoftLight, 255);
+    // The brightened, high-contrast copy of a row depends on that row alone, so each row
+    // is made, laid over and lit in one pass instead of copying the whole image.
+    std::array<std::uint8_t, 256> glow;
+    for (int i = 0; i < 256; ++i)
+        glow[i] = std::uint8_t(ContrastValue(Clamp255(i + 80), 300));
+    const int width = image.Width();
+    const std::vector<TColor32> white(std::size_t(width), clWhite32);
+    const int alpha = percent * 255 / 100;
+    ParallelRows(image.Height(), width, [&](int y) {
+        TColor32* row = image.ScanLine(y);
+        std::vector<TColor32> copy(row, row + width);
+        for (TColor32& c : copy)
+            c = (c & 0xFF000000u) | (TColor32(glow[RedComponent(c)]) << 16) |
+                (TColor32(glow[GreenComponent(c)]) << 8) | TColor32(glow[BlueComponent(c)]);
+        BlendRow(copy.data(), row, width, bmNormal, alpha);
+        BlendRow(white.data(), row, width, bmSoftLight, 255);
+    });
+    image.Changed();
 }
 
 void SoftLightColor(TBitmap32& image, TColor32 color) {
@@ -260,19 +269,14 @@ void SoftLightColor(TBitmap32& image, TColor32 color) {
 }
 
 void AdjustHLS(const TBitmap32& src, TBitmap32& dst, int hue, int lightness, int saturation) {
-    MapPixels(src, dst, [&](TColor32 c) {
-        const THLSi hls = ColorToHLS(c);
-        return HLSToColor(AlphaComponent(c), ClampRange(hls.h + hue, 0, 360),
-                          ClampRange(hls.l + lightness, 0, 255),
-                          ClampRange(hls.s + saturation, 1, 255));
+    MapRows(src, dst, [&](const TColor32* s, TColor32* d, int n) {
+        pixelkernels::AdjustHlsRow(s, d, n, hue, lightness, saturation);
     });
 }
 
 void AdjustHSV(const TBitmap32& src, TBitmap32& dst, int hue, int saturation, int value) {
-    MapPixels(src, dst, [&](TColor32 c) {
-        const THSVi hsv = ColorToHSV(c);
-        return HSVToColor(ClampRange(hsv.h + hue, 0, 360), Clamp255(hsv.s + saturation),
-                          Clamp255(hsv.v + value), AlphaComponent(c));
+    MapRows(src, dst, [&](const TColor32* s, TColor32* d, int n) {
+        pixelkernels::AdjustHsvRow(s, d, n, hue, saturation, value);
     });
 }
 

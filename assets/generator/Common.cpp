@@ -4,23 +4,6 @@
 
 namespace assetgen {
 
-double Hash2(int x, int y, int period, std::uint32_t seed) {
-    return Hash2(x, y, period, period, seed);
-}
-
-double Hash2(int x, int y, int periodX, int periodY, std::uint32_t seed) {
-    x = ((x % periodX) + periodX) % periodX;
-    y = ((y % periodY) + periodY) % periodY;
-    std::uint32_t h =
-        std::uint32_t(x) * 0x8DA6B343u ^ std::uint32_t(y) * 0xD8163841u ^ seed * 0xCB1AB31Fu;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    h *= 0x297A2D39u;
-    h ^= h >> 15;
-    return double(h & 0xFFFFFF) / double(0x1000000);
-}
-
 double TileNoise(double x, double y, int size, int period, std::uint32_t seed) {
     return TileNoise2(x, y, size, period, period, seed);
 }

@@ -50,8 +50,23 @@ private:
 
 // Lattice hash in [0, 1) for integer coordinates, wrapped by the period so that the
 // noise built on it tiles.
-double Hash2(int x, int y, int period, std::uint32_t seed);
-double Hash2(int x, int y, int periodX, int periodY, std::uint32_t seed);
+inline double Hash2(int x, int y, int periodX, int periodY, std::uint32_t seed) {
+    x %= periodX;
+    if (x < 0) x += periodX;
+    y %= periodY;
+    if (y < 0) y += periodY;
+    std::uint32_t h =
+        std::uint32_t(x) * 0x8DA6B343u ^ std::uint32_t(y) * 0xD8163841u ^ seed * 0xCB1AB31Fu;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return double(h & 0xFFFFFF) / double(0x1000000);
+}
+inline double Hash2(int x, int y, int period, std::uint32_t seed) {
+    return Hash2(x, y, period, period, seed);
+}
 
 // Smooth value noise with period `period` cells over a tile of `size` pixels:
 // noise(x + size, y) == noise(x, y).

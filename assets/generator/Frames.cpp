@@ -185,7 +185,7 @@ FrameStyle Lace() {
         double edge = 10.5 - std::sqrt(std::max(0.0, 110.25 - s * s)); // scallop arc
         double alpha = Inside(edge - v);
         if (v >= 25) return kWhite;
-        Rgb cream = ToRgb(0xFFF6EEDF);
+        Rgb cream = ToRgb(0xFFF1E6D0);
         // Holes: a rosette in each scallop, a diamond net, a row of eyelets.
         double hole = 1e9;
         hole = std::min(hole, std::hypot(s, v - 6.0) - 2.0);
@@ -201,20 +201,26 @@ FrameStyle Lace() {
         }
         if (v > 19.5 && v < 23.5)
             hole = std::min(hole, std::hypot(Wrap(u, 10) - 5, v - 21.5) - 1.2);
+        // The openings show the mat beneath instead of letting the background through:
+        // the collage turns every partly transparent frame pixel dark.
         double solid = Inside(-hole * 1.5);
         double rim = std::clamp(1.0 - std::abs(hole) / 1.4, 0.0, 1.0);
-        Rgb col = MixRgb(cream, ToRgb(0xFFD9CBB2), rim * 0.6);
-        if (v > 23.5) col = ToRgb(0xFFE8DCC6);
-        return Rgba{col.r, col.g, col.b, 255 * alpha * solid};
+        Rgb col = MixRgb(cream, ToRgb(0xFFBFA982), rim * 0.75);
+        col = MixRgb(ToRgb(0xFFFBF8F2), col, solid);
+        if (v > 23.5) col = ToRgb(0xFFD8C7A6);
+        return Rgba{col.r, col.g, col.b, 255 * alpha};
     };
     return {32, w, lace, [=](double x, double y, Rgba under) {
                 // A round medallion covers the join of the two scalloped edges.
                 double r = std::hypot(x - 9, y - 9);
                 if (r > 9.5) return under;
-                Rgb cream = ToRgb(0xFFF6EEDF);
+                Rgb cream = ToRgb(0xFFF1E6D0);
                 double ring = std::abs(r - 5.5) - 0.9;
                 double hole = std::min(r - 1.8, ring);
-                Rgba c{cream.r, cream.g, cream.b, 255 * Inside(r - 9) * Inside(-hole * 1.5)};
+                Rgb col = MixRgb(ToRgb(0xFFFBF8F2), cream, Inside(-hole * 1.5));
+                col = MixRgb(col, ToRgb(0xFFBFA982),
+                             0.75 * std::clamp(1.0 - std::abs(hole) / 1.4, 0.0, 1.0));
+                Rgba c{col.r, col.g, col.b, 255 * Inside(r - 9)};
                 return Over(c, under);
             }};
 }
@@ -365,7 +371,7 @@ FrameStyle Deckle() {
                 double tear =
                     1.2 + 2.6 * TileFbm(u, 0, w, 3, 3, 61) + 0.9 * TileNoise(u, 0, w, 20, 67);
                 double fibre = TileFbm(u, v, w, 5, 3, 71);
-                Rgb p = Scale(ToRgb(0xFFF4EDDD), 0.94 + 0.08 * fibre);
+                Rgb p = Scale(ToRgb(0xFFEFE3C8), 0.92 + 0.1 * fibre);
                 double edge = v - tear;
                 p = Scale(p, 0.9 + 0.1 * std::clamp(edge / 3, 0.0, 1.0));
                 if (v > 21 && v < 22) p = ToRgb(0xFFB9A27A);

@@ -346,7 +346,7 @@ TBitmap32 SoftGradient(std::vector<std::pair<double, TColor32>> ramp, std::uint3
 
 TBitmap32 Watercolor(TColor32 paper, TColor32 pigment, std::uint32_t seed) {
     return FromField([=](int x, int y) {
-        double wash = Fbm(x, y, 2, 5, seed);
+        double wash = Fbm(x, y, 3, 5, seed);
         double edge = std::abs(wash - 0.52);
         double density = SmoothStep(0.36, 0.6, wash) * 0.65 +
                          0.35 * std::exp(-edge * edge / 0.0004) * SmoothStep(0.45, 0.6, wash);

@@ -45,6 +45,9 @@ TEST_F(PicDesigner, StartsWithAnEmptyDocumentAndTheCommandsOfItsState) {
     EXPECT_EQ(w_->Selected(), &Canvas()); // selected once, when first shown
     EXPECT_EQ(w_->Scene()->Root()->Name(), "DesignerRoot");
     EXPECT_EQ(Canvas().Name(), "EditorStore");
+    QLabel* hint = Label(w_.get(), "lblEmptyHint");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text().toStdString(), lang::STR_LOADPIC_HINT);
 
     // Menus carry the language table's captions; commands whose windows are not
     // installed are listed but disabled.
@@ -56,11 +59,11 @@ TEST_F(PicDesigner, StartsWithAnEmptyDocumentAndTheCommandsOfItsState) {
     EXPECT_EQ(w_->Action("ActUndo")->shortcut(), QKeySequence("Ctrl+Z"));
     EXPECT_EQ(w_->Action("ActFlipHorizontal")->shortcut(), QKeySequence("Ctrl+Alt+H"));
     for (const char* on : {"ActOpen", "ActSave", "ActPhotoCollage", "ActAddText", "ActCropImage",
-                           "ActAddShadow", "ActInvert", "ActAbout"})
+                           "ActAddShadow", "ActInvert", "ActHue", "ActLevels", "ActAbout"})
         EXPECT_TRUE(w_->Action(on)->isEnabled()) << on;
-    for (const char* off : {"ActUndo", "ActMergeLayers", "ActScreenCapture", "ActSelection",
-                            "ActDrawObject", "ActResize", "ActImageBolder", "ActHue", "ActLevels",
-                            "ActSkinWhite", "ActPencil", "ActTranslate"})
+    for (const char* off :
+         {"ActUndo", "ActMergeLayers", "ActScreenCapture", "ActSelection", "ActDrawObject",
+          "ActResize", "ActImageBolder", "ActSkinWhite", "ActPencil", "ActTranslate"})
         EXPECT_FALSE(w_->Action(off)->isEnabled()) << off;
 
     // The tool row in its order.
@@ -74,6 +77,8 @@ TEST_F(PicDesigner, StartsWithAnEmptyDocumentAndTheCommandsOfItsState) {
     auto* pages = w_->findChild<QTabWidget*>("PageRight");
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_EQ(pages->width(), 250);
+    w_->AddLine();
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(PicDesigner, LineOnAnEmptyDocumentFlattensToATransparentPictureWithTheLine) {

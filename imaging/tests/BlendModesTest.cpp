@@ -5,8 +5,8 @@
 
 #include "BlendModes.h"
 
-#include "BlendKernels.h"
 #include "ParallelRows.h"
+#include "SimdLevel.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -414,8 +414,8 @@ void PairTile(int tile, int fa, int ba, TBitmap32& src, TBitmap32& dst) {
 std::vector<std::string> InstructionSets() {
     std::vector<std::string> sets;
     for (const char* name : {"sse2", "avx2", "avx512"})
-        if (blend::SetKernelInstructionSet(name)) sets.push_back(name);
-    blend::SetKernelInstructionSet("best");
+        if (simd::SetLevel(name)) sets.push_back(name);
+    simd::SetLevel("best");
     return sets;
 }
 
@@ -437,7 +437,7 @@ TEST(BlendImages, OpaqueImagesExhaustive) {
                     wantOpaque.SetPixel(x, y, BlendPixelOpaque(f, b, m, mode));
                 }
                 for (const std::string& set : sets) {
-                    blend::SetKernelInstructionSet(set.c_str());
+                    simd::SetLevel(set.c_str());
                     TBitmap32 a = dst, o = dst;
                     BlendImage(a, src, mode, m);
                     BlendImageOpaque(o, src, mode, m);
@@ -457,13 +457,13 @@ TEST(BlendImages, OpaqueImagesExhaustive) {
             }
         }
     }
-    blend::SetKernelInstructionSet("best");
+    simd::SetLevel("best");
 }
 
 // Mixed alpha, odd widths (vector tails) and offsets, with each instruction set.
 TEST(BlendImages, TranslucentImagesAndOffsets) {
     for (const std::string& set : InstructionSets()) {
-        blend::SetKernelInstructionSet(set.c_str());
+        simd::SetLevel(set.c_str());
         for (int mode = -1; mode <= BlendModeCount; ++mode) {
             const TBitmap32 src = MakeImage(37, 29, 100 + mode, false);
             const TBitmap32 dst = MakeImage(45, 23, 200 + mode, false);
@@ -490,7 +490,7 @@ TEST(BlendImages, TranslucentImagesAndOffsets) {
             }
         }
     }
-    blend::SetKernelInstructionSet("best");
+    simd::SetLevel("best");
 }
 
 // A colour over every destination value of a channel, for a sweep of colours.
@@ -524,6 +524,44 @@ TEST(BlendImages, ColorOverImage) {
             }
         }
     }
+}
+
+// A chain of blends per pixel done as one row call per step.
+TEST(BlendImages, RowForms) {
+    const TBitmap32 src = MakeImage(61, 1, 8, false);
+    const TBitmap32 dst = MakeImage(61, 1, 9, false);
+    const std::vector<TColor32> colour(61, 0xC0406080u);
+    TBitmap32 rows = dst;
+    TColor32* row = rows.ScanLine(0);
+    BlendRow(src.ScanLine(0), row, 61, bmOverlay, 200);
+    BlendRow(colour.data(), row, 61, bmColorBurn, 90);
+    BlendRowOpaque(src.ScanLine(0), row, 61, bmHue, 150);
+    BlendRowOpaque(src.ScanLine(0), row, 61, bmNone, 40);
+    BlendRow(src.ScanLine(0), row, 61, bmNone, 255);
+    for (int x = 0; x < 61; ++x) {
+        TColor32 p = dst.Pixel(x, 0);
+        p = BlendPixelAlpha(src.Pixel(x, 0), p, 200, bmOverlay);
+        p = BlendPixelAlpha(0xC0406080u, p, 90, bmColorBurn);
+        p = BlendPixelOpaque(src.Pixel(x, 0), p, 150, bmHue);
+        p = BlendPixelOpaque(src.Pixel(x, 0), p, 40, bmNone);
+        EXPECT_EQ(row[x], p) << x;
+    }
+}
+
+// Views showing an image repaint on its change signal.
+TEST(BlendImages, SignalTheChange) {
+    TBitmap32 img = MakeImage(8, 8, 1, true);
+    const TBitmap32 src = MakeImage(8, 8, 2, true);
+    int changes = 0;
+    img.SetOnChange([&](TBitmap32&) { ++changes; });
+    BlendImage(img, src, bmScreen, 100);
+    BlendColor(img, clWhite32, bmMultiply, 100);
+    BlendImageOpaque(img, src, bmScreen, 100);
+    BlendColorOpaque(img, clWhite32, bmNone, 100);
+    EXPECT_EQ(changes, 4);
+    BlendImage(img, src, bmScreen, 0);
+    BlendColor(img, clTransparent32, bmScreen, 255);
+    EXPECT_EQ(changes, 4);
 }
 
 TEST(BlendImages, SelfBlendAndEmptyImages) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small generated images and helpers shared by the blur tests.
 #include "Bitmap32.h"
+#include "SimdLevel.h"
 
 #include <omp.h>
 
@@ -35,6 +36,13 @@ template <class F> void WithThreads(int n, F f) {
     omp_set_num_threads(n);
     f();
     omp_set_num_threads(before);
+}
+
+// Runs f once per instruction-set level the processor has, then returns to the best.
+template <class F> void ForEachSimdLevel(F f) {
+    for (const char* level : {"sse2", "avx2", "avx512"})
+        if (simd::SetLevel(level)) f(level);
+    simd::SetLevel("best");
 }
 
 inline int Channel(TColor32 c, int ch) {

@@ -65,10 +65,13 @@ TEST(BoxBlur, MatchesReference) {
          {Case{31, 27, 1, 1}, Case{40, 33, 2, 3}, Case{17, 64, 5, 2}, Case{9, 6, 40, 1},
           Case{9, 7, 16001, 1} /* 64-bit sums */, Case{1, 13, 3, 3}}) {
         const TBitmap32 src = RandomImage(c.w, c.h, unsigned(c.w * c.h));
-        TBitmap32 b = src;
-        BoxBlur(b, c.r, c.k);
-        EXPECT_TRUE(b == RefBoxBlur(src, c.r, c.k))
-            << c.w << "x" << c.h << " r" << c.r << " k" << c.k;
+        const TBitmap32 ref = RefBoxBlur(src, c.r, c.k);
+        ForEachSimdLevel([&](const char* level) {
+            TBitmap32 b = src;
+            BoxBlur(b, c.r, c.k);
+            EXPECT_TRUE(b == ref) << c.w << "x" << c.h << " r" << c.r << " k" << c.k << " "
+                                  << level;
+        });
     }
 }
 

@@ -202,12 +202,10 @@ TEST_P(GimpBlurMatchesReference, OnRandomImagesWithAlpha) {
     for (int alphaMix : {0, 1}) {
         const TBitmap32 src = RandomImage(p.w, p.h, 7u + unsigned(p.w * 31 + p.h), alphaMix);
         const TBitmap32 ref = RefGimpBlur(src, p.rh, p.rv, p.method);
-        for (bool simd : {true, false}) {
-            blurdetail::AllowAvx2(simd);
+        ForEachSimdLevel([&](const char* level) {
             EXPECT_TRUE(Blurred(src, p.rh, p.rv, p.method) == ref)
-                << "alphaMix " << alphaMix << " simd " << simd;
-        }
-        blurdetail::AllowAvx2(true);
+                << "alphaMix " << alphaMix << " " << level;
+        });
     }
 }
 

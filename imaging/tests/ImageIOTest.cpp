@@ -514,6 +514,13 @@ TEST(Jpeg, RefusesHugePicturesAndSurvivesDamage) {
     EXPECT_TRUE(LoadJpegMemory(withSize(24, 16)));
     EXPECT_EQ(LoadJpegMemory(withSize(30001, 16)), nullptr);
     EXPECT_EQ(LoadJpegMemory(withSize(65000, 65000)), nullptr);
+    // A file cut short (or declaring more picture than it holds) is refused, not
+    // decoded into grey.
+    const Bytes tall = EncodeJpeg(Colourful(24, 96));
+    EXPECT_EQ(LoadJpegMemory({tall.data(), tall.size() / 2}), nullptr);
+    EXPECT_EQ(LoadJpegMemory(withSize(24, 160)), nullptr);
+    // Only the end marker missing: the picture is all there.
+    EXPECT_TRUE(LoadJpegMemory({tall.data(), tall.size() - 2}));
 
     const Bytes progressive =
         MakeJpeg({24, 16, JCS_RGB, JCS_UNKNOWN, true, 80, [](int x, int y, JSAMPLE* o) {
@@ -532,4 +539,20 @@ TEST(Jpeg, RefusesHugePicturesAndSurvivesDamage) {
             }
         }
     }
+}
+
+TEST(ImageIO, ReaderChosenByExtension) {
+    QTemporaryDir dir;
+    const TBitmap32 image = Colourful(5, 4);
+    const std::string png = dir.filePath("a.PNG").toStdString(),
+                      bmp = dir.filePath("b.Bmp").toStdString();
+    SavePngFile(png, image);
+    ASSERT_TRUE(image.SaveToFile(bmp));
+    SaveJpegFile(dir.filePath("c.jpeg").toStdString(), image);
+    EXPECT_EQ(*LoadImageByExtension(png), image);
+    EXPECT_EQ(*LoadImageByExtension(bmp), image);
+    EXPECT_TRUE(LoadImageByExtension(dir.filePath("c.jpeg").toStdString()));
+    QFile::copy(QString::fromStdString(png), dir.filePath("d.gif"));
+    EXPECT_EQ(LoadImageByExtension(dir.filePath("d.gif").toStdString()), nullptr);
+    EXPECT_EQ(LoadImageByExtension(dir.filePath("none.png").toStdString()), nullptr);
 }

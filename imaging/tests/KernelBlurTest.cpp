@@ -118,9 +118,12 @@ TEST(GaussianBlurReflect, MatchesReference) {
     for (const Case& c :
          {Case{33, 21, 1.0}, Case{40, 37, 5.0}, Case{12, 9, 20.0}, Case{1, 7, 3.0}}) {
         const TBitmap32 src = RandomImage(c.w, c.h, unsigned(c.w + c.h));
-        TBitmap32 b = src;
-        GaussianBlurReflect(b, c.radius);
-        EXPECT_TRUE(b == RefReflect(src, c.radius)) << c.w << "x" << c.h << " r " << c.radius;
+        const TBitmap32 ref = RefReflect(src, c.radius);
+        ForEachSimdLevel([&](const char* level) {
+            TBitmap32 b = src;
+            GaussianBlurReflect(b, c.radius);
+            EXPECT_TRUE(b == ref) << c.w << "x" << c.h << " r " << c.radius << " " << level;
+        });
     }
 }
 
@@ -190,9 +193,12 @@ TEST(GaussianFilter, MatchesReferenceWithAndWithoutAlpha) {
         TgmGaussianFilter f(r);
         for (bool alpha : {true, false}) {
             f.SetFilterAlpha(alpha);
-            TBitmap32 dst(3, 3, clWhite32);
-            ASSERT_TRUE(f.Apply(src, dst));
-            EXPECT_TRUE(dst == RefFilter(src, f)) << r << " " << alpha;
+            const TBitmap32 ref = RefFilter(src, f);
+            ForEachSimdLevel([&](const char* level) {
+                TBitmap32 dst(3, 3, clWhite32);
+                ASSERT_TRUE(f.Apply(src, dst));
+                EXPECT_TRUE(dst == ref) << r << " " << alpha << " " << level;
+            });
         }
     }
     // In place.

@@ -4,6 +4,7 @@
 
 #include "BlendModes.h"
 #include "ParallelRows.h"
+#include "SimdLevel.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -204,17 +205,51 @@ std::vector<InPlaceCase> InPlaceCases() {
                  const THLSi x = ColorToHLS(c);
                  return HLSToColor(AlphaComponent(c), x.h, x.l, std::clamp(x.s + a, 1, 255));
              }});
+    struct Hls {
+        int h, l, s;
+    };
+    for (Hls d : {Hls{-30, 15, -10}, Hls{200, -300, 0}, Hls{-400, 40, 300}})
+        cases.push_back({"AdjustHLS " + std::to_string(d.h) + " " + std::to_string(d.l) + " " +
+                             std::to_string(d.s),
+                         [d](TBitmap32& i) { AdjustHLS(i, i, d.h, d.l, d.s); },
+                         [d](TColor32 c) {
+                             const THLSi x = ColorToHLS(c);
+                             return HLSToColor(AlphaComponent(c), std::clamp(x.h + d.h, 0, 360),
+                                               Lim(x.l + d.l), std::clamp(x.s + d.s, 1, 255));
+                         }});
+    for (Hls d : {Hls{-30, 15, -10}, Hls{400, -300, 0}, Hls{0, 0, 0}, Hls{10, 255, 40}})
+        cases.push_back({"AdjustHSV " + std::to_string(d.h) + " " + std::to_string(d.l) + " " +
+                             std::to_string(d.s),
+                         [d](TBitmap32& i) { AdjustHSV(i, i, d.h, d.l, d.s); },
+                         [d](TColor32 c) {
+                             const THSVi x = ColorToHSV(c);
+                             return HSVToColor(std::clamp(x.h + d.h, 0, 360), Lim(x.s + d.l),
+                                               Lim(x.v + d.s), AlphaComponent(c));
+                         }});
     return cases;
 }
 
+// Every operation with each instruction set of the vector kernels, on an odd-sized image
+// (vector tails) and on full 64x64 images of other colours.
 TEST(PixelOps, InPlaceOperationsMatchReference) {
-    const TBitmap32 orig = RandomImage(42);
-    for (const InPlaceCase& c : InPlaceCases()) {
-        TBitmap32 img = orig;
-        c.op(img);
-        ExpectPerPixel(orig, img, c.ref, c.name);
-        if (HasFatalFailure()) return;
+    std::vector<std::string> sets;
+    for (const char* name : {"sse2", "avx2", "avx512"})
+        if (simd::SetLevel(name)) sets.push_back(name);
+    const TBitmap32 images[] = {RandomImage(42), RandomImage(43, 64, 64), RandomImage(44, 64, 64)};
+    for (const std::string& set : sets) {
+        simd::SetLevel(set.c_str());
+        for (const TBitmap32& orig : images)
+            for (const InPlaceCase& c : InPlaceCases()) {
+                TBitmap32 img = orig;
+                c.op(img);
+                ExpectPerPixel(orig, img, c.ref, c.name + " " + set);
+                if (HasFatalFailure()) {
+                    simd::SetLevel("best");
+                    return;
+                }
+            }
     }
+    simd::SetLevel("best");
 }
 
 TEST(PixelOps, SourceToDestinationOperations) {
@@ -353,8 +388,19 @@ TEST(PixelOps, StatedEdgeCases) {
 
 TEST(PixelOps, EmptyImagesAndThreadCount) {
     TBitmap32 empty;
+    int changes = 0;
+    empty.SetOnChange([&](TBitmap32&) { ++changes; });
     for (const InPlaceCase& c : InPlaceCases())
         c.op(empty);
+    EXPECT_EQ(changes, 0);
+    // Every operation on a real image signals its change.
+    TBitmap32 small = RandomImage(1, 4, 3);
+    small.SetOnChange([&](TBitmap32&) { ++changes; });
+    for (const InPlaceCase& c : InPlaceCases()) {
+        const int before = changes;
+        c.op(small);
+        EXPECT_GT(changes, before) << c.name;
+    }
     AutoGamma(empty);
     EXPECT_TRUE(empty.Empty());
 

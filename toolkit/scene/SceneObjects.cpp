@@ -87,23 +87,19 @@ void TImageObject::Paint(QPainter& p) const {
     p.save();
     if (wrap_ == TContentWrap::Original) p.setClipRect(LocalRect(), Qt::IntersectClip);
     const QTransform dev = p.deviceTransform();
-    const bool axisAligned = dev.type() <= QTransform::TxScale && dev.m11() > 0 && dev.m22() > 0;
     const double sx = target.width() / img.width() * dev.m11();
     const double sy = target.height() / img.height() * dev.m22();
-    if (axisAligned && (sx < 0.75 || sy < 0.75)) {
-        // Strong reduction: bilinear sampling would alias, so draw an area-averaged copy
-        // made once for this size.
-        const QRectF devRect = dev.mapRect(target);
-        const QSize size(std::max(1, int(std::lround(devRect.width()))),
-                         std::max(1, int(std::lround(devRect.height()))));
-        if (scaledKey_ != img.cacheKey() || scaled_.size() != size) {
-            scaled_ = img.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            scaledKey_ = img.cacheKey();
-        }
-        p.resetTransform();
-        const double dpr = DevicePixelRatio(p);
-        p.scale(1 / dpr, 1 / dpr);
-        p.drawImage(QPointF(std::round(devRect.left()), std::round(devRect.top())), scaled_);
+    const double reduction =
+        DeviceScale(p) * std::sqrt(target.width() / img.width() * target.height() / img.height());
+    if (reduction < 0.75) {
+        // Strong reduction: bilinear sampling of the full picture would alias and cost
+        // a pass over every pixel; a halved copy brought to 0.75..1.5 of its size looks
+        // smooth and redraws fast at any zoom.
+        int k = 0;
+        double s = reduction;
+        while (s < 0.75 && k < 16)
+            s *= 2, ++k;
+        p.drawImage(target, Level(k));
     } else {
         // At one device pixel per picture pixel show the pixels as they are.
         const QRectF devRect = dev.mapRect(target);
@@ -116,6 +112,51 @@ void TImageObject::Paint(QPainter& p) const {
     }
     p.restore();
 }
+const QImage& TImageObject::Level(int k) const {
+    const QImage& img = bitmap_->Image();
+    if (k <= 0) return img;
+    if (levelsKey_ != img.cacheKey()) {
+        levels_.clear();
+        levelsKey_ = img.cacheKey();
+    }
+    // levels_[i] is level i + 1; level 1 is read from the straight-alpha picture itself
+    // (no full-size copy is kept), averaging premultiplied values.
+    while (int(levels_.size()) < k) {
+        const bool first = levels_.empty();
+        const QImage& src = first ? img : levels_.back();
+        if (src.width() <= 1 && src.height() <= 1) return first ? img : levels_.back();
+        const int w = (src.width() + 1) / 2, h = (src.height() + 1) / 2;
+        QImage dst(w, h, QImage::Format_ARGB32_Premultiplied);
+        auto premul = [first](uint32_t v) {
+            if (!first) return v;
+            const uint32_t a = v >> 24;
+            if (a == 255) return v;
+            auto ch = [&](int c) { return ((((v >> c) & 255) * a + 127) / 255) << c; };
+            return (a << 24) | ch(16) | ch(8) | ch(0);
+        };
+        for (int y = 0; y < h; ++y) {
+            const auto* r0 = reinterpret_cast<const uint32_t*>(src.constScanLine(2 * y));
+            const auto* r1 = reinterpret_cast<const uint32_t*>(
+                src.constScanLine(std::min(2 * y + 1, src.height() - 1)));
+            auto* d = reinterpret_cast<uint32_t*>(dst.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const int x0 = 2 * x, x1 = std::min(2 * x + 1, src.width() - 1);
+                const uint32_t a = premul(r0[x0]), b = premul(r0[x1]), c = premul(r1[x0]),
+                               e = premul(r1[x1]);
+                uint32_t out = 0;
+                for (int sh = 0; sh < 32; sh += 8) {
+                    const uint32_t sum = ((a >> sh) & 255) + ((b >> sh) & 255) + ((c >> sh) & 255) +
+                                         ((e >> sh) & 255);
+                    out |= ((sum + 2) / 4) << sh;
+                }
+                d[x] = out;
+            }
+        }
+        levels_.push_back(std::move(dst));
+    }
+    return levels_[std::size_t(k - 1)];
+}
+
 std::unique_ptr<TSceneObject> TImageObject::CloneSelf() const {
     auto c = std::make_unique<TImageObject>();
     c->CopyBaseFrom(*this);
@@ -186,9 +227,9 @@ void TSelectionObject::Paint(QPainter& p) const {
         const double hw = std::min({lineWidth_ / 2, r.width() / 2, r.height() / 2});
         QPen pen(ToQColor(lineColor_), lineWidth_);
         pen.setJoinStyle(Qt::MiterJoin);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(hw, hw, -hw, -hw));
+        QPainterPath frame;
+        frame.addRect(r.adjusted(hw, hw, -hw, -hw));
+        StrokePath(p, frame, pen);
     }
     if (!showHandles_) return;
     p.setPen(QPen(ToQColor(lineColor_), 1));

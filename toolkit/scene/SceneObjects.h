@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <vector>
+
 namespace pixmora {
 
 // Fills its box with a brush: a tiled bitmap (the usual backdrop), a colour or nothing.
@@ -54,9 +56,11 @@ protected:
 private:
     std::unique_ptr<TSceneBitmap> bitmap_;
     TContentWrap wrap_ = TContentWrap::Fit;
-    // Area-averaged copy for strongly reduced display, keyed by the picture's cache key.
-    mutable QImage scaled_;
-    mutable qint64 scaledKey_ = 0;
+    // Halved copies (2 x 2 averages) for reduced display, made once per picture:
+    // level k is 1 / 2^k of the size. Keyed by the picture's cache key.
+    const QImage& Level(int k) const;
+    mutable std::vector<QImage> levels_;
+    mutable qint64 levelsKey_ = 0;
 };
 
 // A rubber-band rectangle the user moves and resizes with its own handles while the

@@ -186,8 +186,20 @@ void PaintLayered(QPainter& p, const TSceneObject& obj, const EffectSet& fx) {
     if (area.isEmpty() || qint64(area.width()) * area.height() > 80ll * 1024 * 1024) return;
 
     auto& cache = TRenderAccess::Cache(obj);
-    if (!cache || cache->generation != obj.Generation() || cache->device != dev ||
-        cache->area != area) {
+    // A move by whole device pixels (dragging at 100 %) shifts the cached drawing
+    // instead of making it again.
+    bool reuse = cache && cache->generation == obj.Generation() &&
+                 cache->device.m11() == dev.m11() && cache->device.m12() == dev.m12() &&
+                 cache->device.m21() == dev.m21() && cache->device.m22() == dev.m22() &&
+                 dev.type() < QTransform::TxProject;
+    if (reuse) {
+        const double sx = dev.dx() - cache->device.dx(), sy = dev.dy() - cache->device.dy();
+        const QPoint shift(int(std::lround(sx)), int(std::lround(sy)));
+        reuse = std::abs(sx - shift.x()) < 1e-9 && std::abs(sy - shift.y()) < 1e-9 &&
+                cache->area.translated(shift) == area;
+        if (reuse) cache->device = dev, cache->area = area;
+    }
+    if (!reuse) {
         const QTransform toLayer = dev * QTransform::fromTranslate(-area.left(), -area.top());
         QImage content = NewLayer(area.size());
         {

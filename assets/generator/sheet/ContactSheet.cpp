@@ -101,6 +101,40 @@ QImage AssembleFrame(const QImage& corner, const QImage& edge, int cols, int row
     return out;
 }
 
+// What the pattern collage makes of an assembled frame on a white background: alpha
+// kept, colour only where the frame is opaque (black elsewhere), then softened by a
+// small box blur drawn over it.
+QImage AsCollageShowsIt(const QImage& frame) {
+    QImage img = frame.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(row[x]) != 255) row[x] = qRgba(0, 0, 0, qAlpha(row[x]));
+    }
+    QImage blurred = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int pass = 0; pass < 3; ++pass) {
+        QImage src = blurred.copy();
+        for (int y = 0; y < src.height(); ++y)
+            for (int x = 0; x < src.width(); ++x) {
+                int sum[4] = {0, 0, 0, 0}, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int xx = x + dx, yy = y + dy;
+                        if (xx < 0 || yy < 0 || xx >= src.width() || yy >= src.height()) continue;
+                        QRgb c = reinterpret_cast<const QRgb*>(src.constScanLine(yy))[xx];
+                        sum[0] += qAlpha(c), sum[1] += qRed(c), sum[2] += qGreen(c),
+                            sum[3] += qBlue(c), ++n;
+                    }
+                reinterpret_cast<QRgb*>(blurred.scanLine(y))[x] =
+                    qRgba(sum[1] / n, sum[2] / n, sum[3] / n, sum[0] / n);
+            }
+    }
+    QImage result = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&result);
+    p.drawImage(0, 0, blurred);
+    return result;
+}
+
 void FrameSheet(const QString& gen, const QString& out) {
     auto entries = PackEntries(gen + "/QRX_FRAMES.zip");
     auto gui = PackEntries(gen + "/QRX_GUI.zip");
@@ -122,7 +156,8 @@ void FrameSheet(const QString& gen, const QString& out) {
         QImage frame = AssembleFrame(corner, edge, cols, rows);
         int col = (i - 1) % 4, row = (i - 1) / 4;
         // Close-ups of two joints: top-left corner and top-right corner, three times.
-        QImage tl = frame.copy(0, 0, 70, 70), tr = frame.copy(frame.width() - 70, 0, 70, 70);
+        QImage shown = AsCollageShowsIt(frame);
+        QImage tl = frame.copy(0, 0, 70, 70), tr = shown.copy(frame.width() - 70, 0, 70, 70);
         zoomed.push_back({tl.scaled(210, 210), tr.scaled(210, 210)});
         QPointF at(10 + col * 330, 10 + row * 300);
         Checker(p, QRectF(at, frame.size()));
@@ -150,7 +185,8 @@ void FrameSheet(const QString& gen, const QString& out) {
     QPainter pz(&zoom);
     for (std::size_t i = 0; i < zoomed.size(); ++i) {
         QPointF at(10 + double(i % 4) * 440, 10 + double(i / 4) * 230);
-        Checker(pz, QRectF(at, QSizeF(425, 210)));
+        Checker(pz, QRectF(at, QSizeF(210, 210)));
+        pz.fillRect(QRectF(at + QPointF(215, 0), QSizeF(210, 210)), QColor(0x9A9A9A));
         pz.drawImage(at, zoomed[i].first);
         pz.drawImage(at + QPointF(215, 0), zoomed[i].second);
     }

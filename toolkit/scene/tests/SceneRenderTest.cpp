@@ -119,6 +119,24 @@ TEST(SceneRender, ImageWraps) {
         EXPECT_EQ(Alpha(st, 0, y), 255);
 }
 
+TEST(SceneRender, StrongReductionAveragesThePicture) {
+    TImageObject img;
+    TSceneBitmap checker(8, 8, 0xFFFFFFFFu);
+    for (int y = 0; y < 8; ++y)
+        for (int x = (y & 1); x < 8; x += 2)
+            checker.SetPixel(x, y, 0xFF000000u);
+    img.SetBitmap(checker);
+    img.SetWrap(TContentWrap::Stretch);
+    img.SetSize(2, 2); // a quarter: every shown pixel averages black and white
+    const QImage small = RenderObjectImage(img);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            const TColor32 c = At(small, x, y);
+            EXPECT_EQ(c >> 24, 255u);
+            EXPECT_NEAR(int(c & 255), 128, 2) << x << "," << y; // not black or white
+        }
+}
+
 TEST(SceneRender, BackgroundTilesItsBitmap) {
     TBackgroundObject bg;
     auto tile = std::make_shared<TSceneBitmap>(2, 2, 0xFFFFFFFFu);
@@ -260,6 +278,22 @@ TEST(SceneRender, BlurShapesHaveSoftEdgesAndNoStroke) {
     }
 }
 
+TEST(SceneRender, SelectionFrameAndButton) {
+    TSelectionObject sel;
+    sel.SetSize(8, 6);
+    sel.SetLine(0xFF0000FFu, 1);
+    sel.SetShowHandles(false);
+    ExpectPicture(RenderObjectImage(sel),
+                  {"BBBBBBBB", "B......B", "B......B", "B......B", "B......B", "BBBBBBBB"},
+                  kColours);
+    TButtonObject button;
+    button.SetSize(60, 20);
+    button.SetText("OK");
+    const QImage b = RenderObjectImage(button);
+    EXPECT_EQ(Alpha(b, 30, 3), 255);          // face
+    EXPECT_LT(int(At(b, 30, 0) & 255), 0xC0); // darker frame line on top
+}
+
 TEST(SceneRender, OpacityAppliesToTheWholeObjectOnce) {
     TRectangleObject r;
     r.SetSize(10, 10);
@@ -385,6 +419,20 @@ TEST(SceneEffects, CachedDrawingFollowsChanges) {
     r->Effects()[0]->As<TShadowEffect>()->SetColor(0xFFFF0000u);
     QImage c = PaintAt(*r);
     EXPECT_EQ(At(c, 52, 52) & 0xFFFFFF, 0xFF0000u);
+    // Moves by whole pixels reuse the drawing shifted; fractional moves draw it again.
+    for (double x : {13.0, 13.5, 20.0}) {
+        QImage moved(80, 80, QImage::Format_ARGB32_Premultiplied), fresh = moved;
+        moved.fill(Qt::transparent), fresh.fill(Qt::transparent);
+        r->SetPosition(x, 20);
+        QPainter p1(&moved);
+        PaintObject(p1, *r); // after the cached paint at x = 20 or the previous x
+        p1.end();
+        auto copy = r->Clone(); // no cache
+        QPainter p2(&fresh);
+        PaintObject(p2, *copy);
+        p2.end();
+        EXPECT_EQ(moved, fresh) << x;
+    }
 }
 
 } // namespace

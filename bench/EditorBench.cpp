@@ -1,0 +1,152 @@
+// The picture editor on a 12-megapixel photo: opening, zooming with a repaint,
+// flattening 50 objects, and the undo snapshot of an edit.
+#include "PictureCodec.h"
+#include "Scene.h"
+#include "TfrmPicDesigner.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace pixmora;
+
+namespace {
+
+constexpr int kWidth = 4000, kHeight = 3000;
+
+// Windows need a QApplication; it is made before any benchmark runs, so that other
+// benchmarks that only need a QGuiApplication find one already there.
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "pixmora-bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv); // lives for the whole run
+    }();
+    return *app;
+}
+[[maybe_unused]] const bool kApplicationMade = (App(), true);
+
+// A photo-like 12-megapixel picture: smooth gradients with fine texture, opaque.
+const TSceneBitmap& Photo() {
+    static const TSceneBitmap photo = [] {
+        TSceneBitmap b(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y) {
+            TColor32* row = b.ScanLine(y);
+            for (int x = 0; x < kWidth; ++x)
+                row[x] = Color32(uint8_t(x / 16 + (x * y) % 7), uint8_t(y / 12 + (x ^ y) % 5),
+                                 uint8_t((x + y) / 28));
+        }
+        b.Changed();
+        return b;
+    }();
+    return photo;
+}
+
+// Writes the photo once as a JPEG file, as a user would open it.
+const std::string& PhotoFile() {
+    static QTemporaryDir dir;
+    static const std::string path = [] {
+        const std::string p = dir.filePath("photo12mp.jpg").toStdString();
+        SavePictureFile(Photo(), p, "quality=90");
+        return p;
+    }();
+    return path;
+}
+
+struct Editor {
+    Editor() {
+        window.Prompts().query = [](QWidget*, const std::string&) { return true; };
+        window.resize(1080, 707);
+        window.show();
+        QApplication::processEvents();
+        window.LoadDocument(Photo(), true);
+        window.Select(window.RootImage());
+    }
+    // Ten objects of each of five kinds, with effects on some, spread over the photo.
+    void AddFiftyObjects() {
+        int i = 0;
+        auto spread = [&](TSceneObject* obj) {
+            obj->SetPosition(double((i * 397) % (kWidth - 300)),
+                             double((i * 263) % (kHeight - 300)));
+            ++i;
+        };
+        for (int k = 0; k < 10; ++k) {
+            window.AddText();
+            spread(window.Selected());
+            window.Selected()->Add<TShadowEffect>();
+            window.AddRect();
+            spread(window.Selected());
+            window.AddCircle();
+            spread(window.Selected());
+            window.Selected()->Add<TGlowEffect>();
+            window.AddArrow();
+            spread(window.Selected());
+            window.AddBlurRectangle();
+            spread(window.Selected());
+        }
+    }
+    QApplication& app = App(); // before the window
+    TfrmPicDesigner window;
+};
+
+void BM_Open12MP(benchmark::State& state) {
+    Editor editor;
+    const std::string& file = PhotoFile();
+    for (auto _ : state) {
+        TSceneBitmap picture;
+        editor.window.LoadPictureChecked(file, picture);
+        editor.window.LoadDocument(picture, true);
+        editor.window.SetZoomValue(10);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Open12MP)->Unit(benchmark::kMillisecond);
+
+// One zoom step and the scene painted at the window's size.
+void BM_ZoomAndRepaint12MP(benchmark::State& state) {
+    Editor editor;
+    QPixmap target(editor.window.Scene()->size());
+    int value = 10;
+    for (auto _ : state) {
+        value = value == 10 ? 5 : value + 1;
+        editor.window.SetZoomValue(value);
+        editor.window.Scene()->render(&target);
+    }
+}
+BENCHMARK(BM_ZoomAndRepaint12MP)->Unit(benchmark::kMillisecond);
+
+void BM_Repaint12MP(benchmark::State& state) {
+    Editor editor;
+    editor.window.SetZoomValue(5);
+    QPixmap target(editor.window.Scene()->size());
+    for (auto _ : state) {
+        editor.window.Scene()->Repaint();
+        editor.window.Scene()->render(&target);
+    }
+}
+BENCHMARK(BM_Repaint12MP)->Unit(benchmark::kMillisecond);
+
+// The rendering of flattening: the photo with 50 objects, effects drawn.
+void BM_FlattenFiftyObjects12MP(benchmark::State& state) {
+    Editor editor;
+    editor.AddFiftyObjects();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(editor.window.RenderCanvas(true));
+}
+BENCHMARK(BM_FlattenFiftyObjects12MP)->Unit(benchmark::kMillisecond);
+
+// An edit's snapshot and its undo.
+void BM_SnapshotAndUndo12MP(benchmark::State& state) {
+    Editor editor;
+    for (auto _ : state) {
+        editor.window.PrepareEdit();
+        editor.window.UndoLastEdit();
+    }
+}
+BENCHMARK(BM_SnapshotAndUndo12MP)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// Internal to the point operations: vectorised row kernels for the operations that go
+// through a colour model per pixel, in one variant per instruction set (the one of
+// simd::Current() runs). Each gives exactly what the scalar model functions of
+// ColorSpace.h give; src may equal dst.
+
+#include "Color32.h"
+
+namespace pixmora::pixelkernels {
+
+// HSL (model 2): hue + turn wrapped into [0, 1], saturation·sScale, lightness·lScale.
+void ScaleHslRow(const TColor32* src, TColor32* dst, int n, double turn, double sScale,
+                 double lScale);
+// The same through HSV (model 2), value·vScale.
+void ScaleHsvRow(const TColor32* src, TColor32* dst, int n, double turn, double sScale,
+                 double vScale);
+// HSV (model 2) with the value replaced by valueOfMax[max(R, G, B)].
+void ReplaceHsvValueRow(const TColor32* src, TColor32* dst, int n, const double* valueOfMax);
+// Integer HLS (model 4): H + dh clamped to 0..360, L + dl to 0..255, S + ds to 1..255.
+void AdjustHlsRow(const TColor32* src, TColor32* dst, int n, int dh, int dl, int ds);
+// Integer HSV (model 5): H + dh clamped to 0..360, S + ds and V + dv to 0..255.
+void AdjustHsvRow(const TColor32* src, TColor32* dst, int n, int dh, int ds, int dv);
+// Luma into all three channels, transparent and gray pixels kept.
+void DesaturateRow(TColor32* row, int n);
+
+} // namespace pixmora::pixelkernels

@@ -1,0 +1,398 @@
+// Row kernels of the point operations for one vector width. No include guard on purpose:
+// PixelKernels.cpp includes this file once per instruction set, inside a namespace that
+// defines kVectorBytes and under the matching target pragma.
+//
+// One pixel per lane. The colour models run in double lanes and repeat the operations of
+// the scalar functions in ColorSpace.cpp in the same order, branches becoming selects;
+// the remaining pixels of a row take the scalar functions themselves.
+
+constexpr int kLanes = kVectorBytes / 8;
+
+typedef double VD __attribute__((vector_size(kVectorBytes)));
+typedef std::int64_t VL __attribute__((vector_size(kVectorBytes))); // masks of VD compares
+typedef std::int32_t VI __attribute__((vector_size(kVectorBytes / 2)));
+typedef std::uint32_t VU __attribute__((vector_size(kVectorBytes / 2)));
+typedef float VF __attribute__((vector_size(kVectorBytes / 2)));
+
+template <class V> inline V Load(const void* p) {
+    V v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class V> inline void Store(void* p, V v) {
+    __builtin_memcpy(p, &v, sizeof v);
+}
+template <class V, class T> inline V Splat(T x) {
+    V v;
+    for (int i = 0; i < kLanes; ++i)
+        v[i] = x;
+    return v;
+}
+
+inline VD ToDouble(VI x) {
+    return __builtin_convertvector(x, VD);
+}
+// Lane masks between the widths of double and 32-bit lanes.
+inline VI Narrow(VL mask) {
+    return __builtin_convertvector(mask, VI);
+}
+inline VL Wide(VI mask) {
+    return __builtin_convertvector(mask, VL);
+}
+inline VI Channel(VU pixels, int shift) {
+    return (VI)((pixels >> shift) & 0xFF);
+}
+inline VI Min(VI a, VI b) {
+    return a < b ? a : b;
+}
+inline VI Max(VI a, VI b) {
+    return a > b ? a : b;
+}
+inline VD Max(VD a, VD b, VD c) {
+    return a > b ? (a > c ? a : c) : (b > c ? b : c);
+}
+inline VD Min(VD a, VD b, VD c) {
+    return a < b ? (a < c ? a : c) : (b < c ? b : c);
+}
+inline VD Floor(VD x) {
+    const VD t = ToDouble(__builtin_convertvector(x, VI));
+    return t > x ? t - 1.0 : t;
+}
+// Clamp255(int(RoundEven(v))) for |v| < 2^31.
+inline VI RoundClamp(VD v) {
+    const VI c = __builtin_convertvector((v + 6755399441055744.0) - 6755399441055744.0, VI);
+    return Min(Max(c, VI{}), Splat<VI>(255));
+}
+inline VI Channel255(VD v) {
+    return RoundClamp(255.0 * v);
+}
+inline VU Pack(VU alpha, VI r, VI g, VI b) {
+    return (alpha & 0xFF000000u) | ((VU)r << 16) | ((VU)g << 8) | (VU)b;
+}
+
+template <int Bytes> inline VD GatherDoubles(const double* table, VI index) {
+    if constexpr (Bytes == 64) {
+        return (VD)_mm512_mask_i32gather_pd(_mm512_setzero_pd(), 0xFF, (__m256i)index, table, 8);
+    } else if constexpr (Bytes == 32) {
+        return (VD)_mm256_mask_i32gather_pd(_mm256_setzero_pd(), table, (__m128i)index,
+                                            _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8);
+    } else {
+        VD r;
+        for (int i = 0; i < kLanes; ++i)
+            r[i] = table[index[i]];
+        return r;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// HSL (model 2).
+
+struct VHsl {
+    VD h, s, l;
+};
+
+inline VHsl ToHsl(VU pixels) {
+    const VD r = ToDouble(Channel(pixels, 16)) / 255.0;
+    const VD g = ToDouble(Channel(pixels, 8)) / 255.0;
+    const VD b = ToDouble(Channel(pixels, 0)) / 255.0;
+    const VD mx = Max(r, g, b), mn = Min(r, g, b);
+    const VD d = mx - mn;
+    VHsl o;
+    o.l = (mx + mn) / 2.0;
+    const VL gray = d == 0.0;
+    const VD dd = gray ? Splat<VD>(1.0) : d;
+    const VD s = d / (o.l < 0.5 ? mx + mn : 2.0 - mx - mn);
+    const VD dr = ((mx - r) / 6.0 + d / 2.0) / dd;
+    const VD dg = ((mx - g) / 6.0 + d / 2.0) / dd;
+    const VD db = ((mx - b) / 6.0 + d / 2.0) / dd;
+    VD h = r == mx ? db - dg : (g == mx ? 1.0 / 3.0 + dr - db : 2.0 / 3.0 + dg - dr);
+    h = h < 0.0 ? h + 1.0 : h;
+    h = h > 1.0 ? h - 1.0 : h;
+    o.h = gray ? VD{} : h;
+    o.s = gray ? VD{} : s;
+    return o;
+}
+
+inline VD HslValue(VD m1, VD m2, VD h) {
+    h = h < 0.0 ? h + 1.0 : h;
+    h = h > 1.0 ? h - 1.0 : h;
+    const VD rising = m1 + (m2 - m1) * 6.0 * h;
+    const VD falling = m1 + (m2 - m1) * (2.0 / 3.0 - h) * 6.0;
+    return 6.0 * h < 1.0 ? rising : (2.0 * h < 1.0 ? m2 : (3.0 * h < 2.0 ? falling : m1));
+}
+
+inline VU FromHsl(VD h, VD s, VD l, VU alpha) {
+    const VD m2 = l <= 0.5 ? l * (1.0 + s) : l + s - l * s;
+    const VD m1 = 2.0 * l - m2;
+    const VI gray = Narrow(s == 0.0);
+    const VI grayValue = Channel255(l);
+    const VI r = gray ? grayValue : Channel255(HslValue(m1, m2, h + 1.0 / 3.0));
+    const VI g = gray ? grayValue : Channel255(HslValue(m1, m2, h));
+    const VI b = gray ? grayValue : Channel255(HslValue(m1, m2, h - 1.0 / 3.0));
+    return Pack(alpha, r, g, b);
+}
+
+inline VD WrapTurn(VD h) {
+    h = h < 0.0 ? h + 1.0 : h;
+    return h > 1.0 ? h - 1.0 : h;
+}
+
+// ---------------------------------------------------------------------------------------
+// HSV (model 2).
+
+struct VHsv {
+    VD h, s, v;
+    VI mx;
+};
+
+inline VHsv ToHsv(VU pixels) {
+    const VI r = Channel(pixels, 16), g = Channel(pixels, 8), b = Channel(pixels, 0);
+    const VI mx = Max(Max(r, g), b), mn = Min(Min(r, g), b);
+    const VI black = mx == 0, gray = mx == mn;
+    const VI one = Splat<VI>(1);
+    VHsv o;
+    o.mx = mx;
+    o.v = ToDouble(mx) / 255.0;
+    o.s = ToDouble(mx - mn) / ToDouble(black ? one : mx);
+    o.s = Wide(black) ? VD{} : o.s;
+    const VI isR = r == mx, isG = g == mx;
+    const VD q = ToDouble(isR ? g - b : (isG ? b - r : r - g)) / ToDouble(gray ? one : mx - mn);
+    VD h = Wide(isR) ? q : (Wide(isG) ? q + 2.0 : q + 4.0);
+    h = h / 6.0;
+    h = h < 0.0 ? h + 1.0 : h;
+    o.h = Wide(black | gray) ? VD{} : h;
+    return o;
+}
+
+inline VU FromHsv(VD h, VD s, VD v, VU alpha) {
+    const VD h6 = (h - Floor(h)) * 6.0;
+    const VD fi = Floor(h6);
+    const VD f = h6 - fi;
+    const VI V = Channel255(v);
+    const VI p = Channel255(v * (1.0 - s));
+    const VI q = Channel255(v * (1.0 - s * f));
+    const VI t = Channel255(v * (1.0 - s * (1.0 - f)));
+    VI sector = __builtin_convertvector(fi, VI);
+    sector = sector == 6 ? VI{} : sector;
+    const VI s0 = sector == 0, s1 = sector == 1, s2 = sector == 2, s3 = sector == 3,
+             s4 = sector == 4;
+    const VI r = s0 ? V : s1 ? q : s2 ? p : s3 ? p : s4 ? t : V;
+    const VI g = s0 ? t : s1 ? V : s2 ? V : s3 ? q : s4 ? p : p;
+    const VI b = s0 ? p : s1 ? p : s2 ? t : s3 ? V : s4 ? V : q;
+    const VI gray = Narrow(s == 0.0);
+    return Pack(alpha, gray ? V : r, gray ? V : g, gray ? V : b);
+}
+
+// ---------------------------------------------------------------------------------------
+// Integer HLS (models 3 and 4).
+
+struct VHlsInt {
+    VI h, l, s;
+};
+
+inline VHlsInt ToHlsInt(VU pixels) {
+    const VD r = ToDouble(Channel(pixels, 16)) / 255.0;
+    const VD g = ToDouble(Channel(pixels, 8)) / 255.0;
+    const VD b = ToDouble(Channel(pixels, 0)) / 255.0;
+    const VD mx = Max(r, g, b), mn = Min(r, g, b);
+    const VD l = (mx + mn) / 2.0;
+    const VL gray = mx == mn;
+    const VD d = gray ? Splat<VD>(1.0) : mx - mn;
+    const VD s = d / (l <= 0.5 ? mx + mn : 2.0 - mx - mn);
+    VD h = r == mx ? 60.0 * (g - b) / d
+                   : (g == mx ? 60.0 * (b - r) / d + 120.0 : 60.0 * (r - g) / d + 240.0);
+    h = h < 0.0 ? h + 360.0 : h;
+    const VD round = Splat<VD>(6755399441055744.0);
+    VHlsInt o;
+    o.h = Narrow(gray) ? VI{} : __builtin_convertvector((h + round) - round, VI);
+    o.l = __builtin_convertvector((255.0 * l + round) - round, VI);
+    o.s = Narrow(gray) ? VI{} : __builtin_convertvector((255.0 * s + round) - round, VI);
+    return o;
+}
+
+inline VD HlsValue(VD m1, VD m2, VD h) {
+    h = h >= 360.0 ? h - 360.0 : (h < 0.0 ? h + 360.0 : h);
+    const VD rising = m1 + (m2 - m1) * h / 60.0;
+    const VD falling = m1 + (m2 - m1) * (240.0 - h) / 60.0;
+    return h < 60.0 ? rising : (h < 180.0 ? m2 : (h < 240.0 ? falling : m1));
+}
+
+// HLSToColor for s >= 1.
+inline VU FromHlsInt(VI hi, VI li, VI si, VU alpha) {
+    const VD h = ToDouble(hi), l = ToDouble(li) / 255.0, s = ToDouble(si) / 255.0;
+    const VD m2 = l <= 0.5 ? l * (1.0 + s) : l + s - l * s;
+    const VD m1 = 2.0 * l - m2;
+    return Pack(alpha, Channel255(HlsValue(m1, m2, h + 120.0)), Channel255(HlsValue(m1, m2, h)),
+                Channel255(HlsValue(m1, m2, h - 120.0)));
+}
+
+// ---------------------------------------------------------------------------------------
+// Integer HSV (model 5).
+
+// n div d for 0 <= n < 2^24 and d >= 1: the float quotient truncates to it exactly.
+inline VI DivSmall(VI n, VI d) {
+    return __builtin_convertvector(__builtin_convertvector(n, VF) / __builtin_convertvector(d, VF),
+                                   VI);
+}
+// MulDiv(a, b, c) for c > 0 and |a·b| < 2^22: rounded half away from zero.
+inline VI MulDivSmall(VI a, int b, VI c) {
+    const VI n = a * b;
+    const VI magnitude = DivSmall(2 * (n < 0 ? -n : n) + c, 2 * c);
+    return n < 0 ? -magnitude : magnitude;
+}
+
+struct VHsvInt {
+    VI h, s, v;
+};
+
+inline VHsvInt ToHsvInt(VU pixels) {
+    const VI r = Channel(pixels, 16), g = Channel(pixels, 8), b = Channel(pixels, 0);
+    const VI mx = Max(Max(r, g), b), mn = Min(Min(r, g), b);
+    const VI one = Splat<VI>(1);
+    VHsvInt o;
+    o.v = mx;
+    o.s = mx == 0 ? VI{} : MulDivSmall(mx - mn, 255, mx == 0 ? one : mx);
+    const VI d = mx == mn ? one : mx - mn;
+    const VI isR = r == mx, isG = g == mx;
+    VI h = isR ? MulDivSmall(g - b, 60, d)
+               : (isG ? MulDivSmall(b - r, 60, d) + 120 : MulDivSmall(r - g, 60, d) + 240);
+    h = h < 0 ? h + 360 : h;
+    o.h = o.s == 0 ? VI{} : h;
+    return o;
+}
+
+// HSVToColor for 0 <= h <= 360 and s, v in 0..255.
+inline VU FromHsvInt(VI h, VI s, VI v, VU alpha) {
+    h = h == 360 ? VI{} : h;
+    const VI sector = DivSmall(h, Splat<VI>(60));
+    const VI f = h - sector * 60;
+    const VI sv = s * v;
+    const VI p = v - ((sv + 1 + (sv >> 8)) >> 8);
+    const VI k15300 = Splat<VI>(15300);
+    const VI q = v - DivSmall(sv * f, k15300);
+    const VI t = v - DivSmall(sv * (60 - f), k15300);
+    const VI s0 = sector == 0, s1 = sector == 1, s2 = sector == 2, s3 = sector == 3,
+             s4 = sector == 4;
+    const VI r = s0 ? v : s1 ? q : s2 ? p : s3 ? p : s4 ? t : v;
+    const VI g = s0 ? t : s1 ? v : s2 ? v : s3 ? q : s4 ? p : p;
+    const VI b = s0 ? p : s1 ? p : s2 ? t : s3 ? v : s4 ? v : q;
+    const VI gray = s == 0;
+    return Pack(alpha, gray ? v : r, gray ? v : g, gray ? v : b);
+}
+
+// ---------------------------------------------------------------------------------------
+// Rows.
+
+void ScaleHslRow(const TColor32* src, TColor32* dst, int n, double turn, double sScale,
+                 double lScale) {
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const VU p = Load<VU>(src + i);
+        const VHsl x = ToHsl(p);
+        Store(dst + i, FromHsl(WrapTurn(x.h + turn), x.s * sScale, x.l * lScale, p));
+    }
+    for (; i < n; ++i) {
+        const THSLd x = RGBToHSLd(src[i]);
+        double h = x.h + turn;
+        h = h < 0.0 ? h + 1.0 : (h > 1.0 ? h - 1.0 : h);
+        dst[i] = HSLToRGBd(h, x.s * sScale, x.l * lScale, AlphaComponent(src[i]));
+    }
+}
+
+void ScaleHsvRow(const TColor32* src, TColor32* dst, int n, double turn, double sScale,
+                 double vScale) {
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const VU p = Load<VU>(src + i);
+        const VHsv x = ToHsv(p);
+        Store(dst + i, FromHsv(WrapTurn(x.h + turn), x.s * sScale, x.v * vScale, p));
+    }
+    for (; i < n; ++i) {
+        const THSVd x = RGBToHSVd(src[i]);
+        double h = x.h + turn;
+        h = h < 0.0 ? h + 1.0 : (h > 1.0 ? h - 1.0 : h);
+        dst[i] = HSVToRGBd(h, x.s * sScale, x.v * vScale, AlphaComponent(src[i]));
+    }
+}
+
+void ReplaceHsvValueRow(const TColor32* src, TColor32* dst, int n, const double* valueOfMax) {
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const VU p = Load<VU>(src + i);
+        const VHsv x = ToHsv(p);
+        Store(dst + i, FromHsv(x.h, x.s, GatherDoubles<kVectorBytes>(valueOfMax, x.mx), p));
+    }
+    for (; i < n; ++i) {
+        const TColor32 c = src[i];
+        const THSVd x = RGBToHSVd(c);
+        const int mx = std::max({RedComponent(c), GreenComponent(c), BlueComponent(c)});
+        dst[i] = HSVToRGBd(x.h, x.s, valueOfMax[mx], AlphaComponent(c));
+    }
+}
+
+void AdjustHlsRow(const TColor32* src, TColor32* dst, int n, int dh, int dl, int ds) {
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const VU p = Load<VU>(src + i);
+        const VHlsInt x = ToHlsInt(p);
+        const VI h = Min(Max(x.h + dh, VI{}), Splat<VI>(360));
+        const VI l = Min(Max(x.l + dl, VI{}), Splat<VI>(255));
+        const VI s = Min(Max(x.s + ds, Splat<VI>(1)), Splat<VI>(255));
+        Store(dst + i, FromHlsInt(h, l, s, p));
+    }
+    for (; i < n; ++i) {
+        const THLSi x = ColorToHLS(src[i]);
+        dst[i] = HLSToColor(AlphaComponent(src[i]), ClampRange(x.h + dh, 0, 360),
+                            ClampRange(x.l + dl, 0, 255), ClampRange(x.s + ds, 1, 255));
+    }
+}
+
+void DesaturateRow(TColor32* row, int n) {
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const VU p = Load<VU>(row + i);
+        const VI r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
+        const VI keep = ((VI)(p >> 24) == 0) | ((r == g) & (g == b));
+        const VI s = 299 * r + 587 * g + 114 * b;
+        // (s + 500) div 1000, exact in float below 2^24.
+        const VI q = __builtin_convertvector(__builtin_convertvector(s + 500, VF) / 1000.0f, VI);
+        const VI tie = (s + 500 - q * 1000) == 0;
+        Store(row + i, keep ? p : Pack(p, q, q, q));
+        const VI fix = tie & ~keep;
+        int any = 0;
+        for (int k = 0; k < kLanes; ++k)
+            any |= fix[k];
+        if (any)
+            for (int k = 0; k < kLanes; ++k)
+                if (fix[k]) {
+                    const TColor32 c = p[k];
+                    const TColor32 v =
+                        TColor32(Luma(RedComponent(c), GreenComponent(c), BlueComponent(c)));
+                    row[i + k] = (c & 0xFF000000u) | (v << 16) | (v << 8) | v;
+                }
+    }
+    for (; i < n; ++i) {
+        const TColor32 c = row[i];
+        const int r = RedComponent(c), g = GreenComponent(c), b = BlueComponent(c);
+        if (AlphaComponent(c) == 0 || (r == g && g == b)) continue;
+        const TColor32 v = TColor32(Luma(r, g, b));
+        row[i] = (c & 0xFF000000u) | (v << 16) | (v << 8) | v;
+    }
+}
+
+void AdjustHsvRow(const TColor32* src, TColor32* dst, int n, int dh, int ds, int dv) {
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const VU p = Load<VU>(src + i);
+        const VHsvInt x = ToHsvInt(p);
+        const VI h = Min(Max(x.h + dh, VI{}), Splat<VI>(360));
+        const VI s = Min(Max(x.s + ds, VI{}), Splat<VI>(255));
+        const VI v = Min(Max(x.v + dv, VI{}), Splat<VI>(255));
+        Store(dst + i, FromHsvInt(h, s, v, p));
+    }
+    for (; i < n; ++i) {
+        const THSVi x = ColorToHSV(src[i]);
+        dst[i] = HSVToColor(ClampRange(x.h + dh, 0, 360), Clamp255(x.s + ds), Clamp255(x.v + dv),
+                            AlphaComponent(src[i]));
+    }
+}
