@@ -5,6 +5,7 @@
 
 #include "Icons.h"
 #include "Language.h"
+#include "ObjectStyleRows.h"
 #include "Scene.h"
 #include "ShellUtils.h"
 #include "Startup.h"
@@ -128,6 +129,7 @@ TfrmPicDesigner::TfrmPicDesigner(QWidget* parent)
     BuildMenus();
     BuildLayout();
     BuildScene();
+    styleRows_ = new TObjectStyleRows(*this);
     InstallSceneCallbacks();
     SetTexts();
     // The bar starts at 10 without a zoom change: the canvas keeps its start place.
@@ -747,6 +749,7 @@ void TfrmPicDesigner::SetTexts() {
     if (cmbAddPicture_->count() > 0) cmbAddPicture_->setItemText(0, Q(lang::BTN_ADD_symbol));
     if (btnCropOk_) btnCropOk_->SetText(lang::BTN_CROP);
     if (btnCropCancel_) btnCropCancel_->SetText(lang::BTN_CANCEL);
+    if (styleRows_) styleRows_->SetTexts();
     UpdateZoomLabel();
     UpdateEmptyHint();
 }
@@ -798,6 +801,7 @@ void TfrmPicDesigner::SetStatusText(const QString& text) {
 }
 
 void TfrmPicDesigner::SelectionChanged(TSceneObject* s) {
+    if (styleRows_) styleRows_->Sync(s);
     if (s && s != designerRoot_)
         SetStatusText(QString("%1 x %2")
                           .arg(qRound(std::abs(s->Width())))

@@ -403,8 +403,8 @@ TEST_F(EditorCommands, ContextMenusFollowTheObjectAndTheState) {
               (QStringList{QString::fromStdString(lang::BTN_SEND_BACK),
                            QString::fromStdString(lang::BTN_BRING_FRONT), "Copy", "Duplicate",
                            QString::fromStdString(lang::BTN_REMOVE),
-                           QString::fromStdString(lang::BTN_TEXT_FONT) + " (off)",
-                           QString::fromStdString(lang::BTN_PROPERTY) + " (off)"}));
+                           QString::fromStdString(lang::BTN_TEXT_FONT),
+                           QString::fromStdString(lang::BTN_PROPERTY)}));
     textMenu.actions().at(4)->trigger(); // Remove
     EXPECT_TRUE(w_->Objects().empty());
 }

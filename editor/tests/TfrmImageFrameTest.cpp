@@ -26,7 +26,7 @@ TEST(ImageFrame, FrameSurroundsPicture) {
 }
 
 TEST(ImageFrame, PictureFillTilesAndRoundCornersStayClear) {
-    const TBitmap32 src(20, 20, 0xFF000000);
+    const TBitmap32 src(40, 40, 0xFF000000);
     TBitmap32 tile(2, 1);
     tile.SetPixel(0, 0, 0xFF00FF00);
     tile.SetPixel(1, 0, 0xFF0000FF);
@@ -38,9 +38,11 @@ TEST(ImageFrame, PictureFillTilesAndRoundCornersStayClear) {
     EXPECT_EQ(r.Pixel(10, 1), 0xFF00FF00u);
     EXPECT_EQ(r.Pixel(11, 1), 0xFF0000FFu);
 
-    o.xRadius = o.yRadius = 12;
+    // The 10-wide pen runs centred on an arc of radius 20 about (20, 20): the very
+    // corner lies beyond its outer edge (27.6 > 25), a point on the arc inside it.
+    o.xRadius = o.yRadius = 20;
     const TBitmap32 round = MakeFramedPicture(src, o);
-    EXPECT_EQ(round.Pixel(0, 0) >> 24, 0u); // outside the rounded corner
+    EXPECT_EQ(round.Pixel(0, 0) >> 24, 0u);
     EXPECT_EQ(round.Pixel(15, 1) >> 24, 0xFFu);
 }
 
