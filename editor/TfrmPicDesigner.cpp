@@ -75,8 +75,7 @@ TEditorPrompts DefaultPrompts() {
         }
         QString selected = filters.value(0);
         const QString name = QFileDialog::getSaveFileName(owner, Q(lang::STR_SAVE_PIC), Q(folder),
-                                                          filters.join(";;"), &selected,
-                                                          QFileDialog::DontConfirmOverwrite);
+                                                          filters.join(";;"), &selected);
         if (name.isEmpty()) return std::nullopt;
         return std::make_pair(name.toStdString(), int(filters.indexOf(selected)) + 1);
     };
