@@ -5,10 +5,14 @@
 #include "TfrmPicDesigner.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace pixmora;
 
@@ -59,6 +63,8 @@ const std::string& PhotoFile() {
 
 struct Editor {
     Editor() {
+        // The photo opens at its own size, without the resize dialog's question.
+        EditorExtensions().dialogs.resizeLargePicture = nullptr;
         window.Prompts().query = [](QWidget*, const std::string&) { return true; };
         window.resize(1080, 707);
         window.show();
@@ -148,5 +154,51 @@ void BM_SnapshotAndUndo12MP(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SnapshotAndUndo12MP)->Unit(benchmark::kMillisecond);
+
+// What an undo snapshot would give back if opaque pictures were kept as JPEG at
+// quality 100 (the picture codec's stream form): the largest and the mean channel
+// difference. Undo keeps exact BMP snapshots instead; this records why. Pictures: the
+// photo-like one, a chart of sharp saturated colour edges, and a real photo named by
+// PIXMORA_BENCH_PHOTO when set.
+void BM_JpegSnapshotDifference(benchmark::State& state) {
+    auto measure = [&](const TSceneBitmap& picture, const std::string& name) {
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        SavePictureStream(picture, buffer);
+        buffer.seek(0);
+        TSceneBitmap back;
+        LoadPictureStream(back, buffer);
+        int maxDiff = 0;
+        double sum = 0;
+        for (int y = 0; y < picture.Height(); ++y) {
+            const TColor32* a = picture.ScanLine(y);
+            const TColor32* b = back.ScanLine(y);
+            for (int x = 0; x < picture.Width(); ++x)
+                for (int shift : {0, 8, 16}) {
+                    const int d =
+                        std::abs(int((a[x] >> shift) & 0xFF) - int((b[x] >> shift) & 0xFF));
+                    maxDiff = std::max(maxDiff, d);
+                    sum += d;
+                }
+        }
+        state.counters["max_" + name] = maxDiff;
+        state.counters["mean_" + name] = sum / (3.0 * picture.Width() * picture.Height());
+    };
+    TSceneBitmap chart(512, 512);
+    const TColor32 colours[] = {0xFFFF0000, 0xFF0000FF, 0xFF00FF00, 0xFFFFFFFF,
+                                0xFF000000, 0xFFFF00FF, 0xFFFFFF00, 0xFF00FFFF};
+    for (int y = 0; y < chart.Height(); ++y)
+        for (int x = 0; x < chart.Width(); ++x)
+            chart.SetPixel(x, y, colours[(x / 3 + y / 5) % 8]);
+    chart.Changed();
+    for (auto _ : state) {
+        measure(Photo(), "photo");
+        measure(chart, "edges");
+        const QString file = qEnvironmentVariable("PIXMORA_BENCH_PHOTO");
+        TSceneBitmap real;
+        if (!file.isEmpty() && LoadPictureFile(file.toStdString(), real)) measure(real, "file");
+    }
+}
+BENCHMARK(BM_JpegSnapshotDifference)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

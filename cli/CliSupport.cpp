@@ -49,7 +49,7 @@ Args::Args(const std::vector<std::string>& words, const std::vector<std::string>
         }
         if (isSwitch(flag)) {
             if (hasValue) UsageError("flag --" + flag + " takes no value");
-            values_[flag] = "1";
+            values_[flag] = std::string(1, '1'); // a literal here trips GCC 12's -Wrestrict at -O3
         } else if (takes(flag)) {
             if (!hasValue) {
                 if (i + 1 >= words.size()) UsageError("flag " + w + " needs a value");

@@ -15,6 +15,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
 #include <QMenu>
 #include <QMimeData>
 #include <QRandomGenerator>
@@ -27,6 +30,15 @@ namespace {
 
 // The three ways a rotate or flip command can go.
 enum RotateFlipMode { kRotateRight, kRotateLeft, kFlipVertical, kFlipHorizontal };
+
+// Tells two renderings apart (size and every pixel).
+std::size_t Fingerprint(const TSceneBitmap& picture) {
+    const QImage& image = picture.Image();
+    std::size_t h = qHash(image.width()) ^ (qHash(image.height()) << 1);
+    for (int y = 0; y < image.height(); ++y)
+        h = qHashBits(image.constScanLine(y), std::size_t(image.width()) * 4, h);
+    return h;
+}
 
 } // namespace
 
@@ -84,6 +96,12 @@ void TfrmPicDesigner::SavePicture() {
     const auto chosen = prompts_.savePicture(this, GetSpecialFolder(0), kSavePictureFilter);
     if (!chosen) return;
     const std::string name = SavePictureName(chosen->first, chosen->second);
+    // The dialog asked about the name it was given; a completed name may hit another
+    // file.
+    if (name != chosen->first && QFileInfo::exists(QString::fromStdString(name)) &&
+        !prompts_.query(this, QFileInfo(QString::fromStdString(name)).fileName().toStdString() +
+                                  " already exists. Do you want to replace it?"))
+        return;
     std::string error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = SavePictureReplacing(picture, name, &error);
@@ -94,6 +112,18 @@ void TfrmPicDesigner::SavePicture() {
         return;
     }
     saved_ = true;
+    savedFingerprint_ = Fingerprint(picture);
+}
+
+bool TfrmPicDesigner::HasUnsavedWork() {
+    if (!editorStore_ || (RootBitmap().IsEmpty() && Objects().empty())) return false;
+    if (!savedFingerprint_) return true;
+    // Saved once: ask only when the result would differ from the saved file. Rendering
+    // drops the selection, which the user keeps if they stay.
+    TSceneObject* selected = Selected();
+    const std::size_t now = Fingerprint(RenderCanvas(true));
+    Select(selected);
+    return now != *savedFingerprint_;
 }
 
 void TfrmPicDesigner::PhotoCollage() {
@@ -365,35 +395,38 @@ void TfrmPicDesigner::Invert() {
 
 void TfrmPicDesigner::ShowContextMenu(TSceneObject* obj, QMenu& menu) {
     if (cropMode_ || !obj || obj == designerRoot_) return;
-    auto add = [&](const std::string& caption, std::function<void()> run, bool enabled = true) {
+    // Items carry the icons of the menu commands they repeat.
+    auto add = [&](const std::string& caption, const char* action, std::function<void()> run,
+                   bool enabled = true) {
         QAction* a = menu.addAction(QString::fromStdString(caption));
+        if (QAction* same = action ? Action(action) : nullptr) a->setIcon(same->icon());
         a->setEnabled(enabled);
         QObject::connect(a, &QAction::triggered, this, std::move(run));
         return a;
     };
     if (obj == editorStore_) {
-        if (!history_->Empty()) add(lang::BTN_UNDO_CHANGES, [this] { UndoLastEdit(); });
-        add(lang::STR_EDIT_PIC, [this] { OpenPicture(); });
-        if (!ObjectClipboard().empty()) add(lang::BTN_PASTE, [this] { Paste(); });
+        if (!history_->Empty()) add(lang::BTN_UNDO_CHANGES, "ActUndo", [this] { UndoLastEdit(); });
+        add(lang::STR_EDIT_PIC, "ActOpen", [this] { OpenPicture(); });
+        if (!ObjectClipboard().empty()) add(lang::BTN_PASTE, "ActPasteObj", [this] { Paste(); });
         return;
     }
-    add(lang::BTN_SEND_BACK, [this] { SendToBack(); });
-    add(lang::BTN_BRING_FRONT, [this] { BringToFront(); });
-    add(lang::BTN_COPY, [this] { CopySelected(); });
-    add(lang::BTN_DUPLICATE, [this] { Duplicate(); });
-    add(lang::BTN_REMOVE, [this] { DeleteSelected(); });
+    add(lang::BTN_SEND_BACK, "ActSendToBack", [this] { SendToBack(); });
+    add(lang::BTN_BRING_FRONT, "ActBringToFront", [this] { BringToFront(); });
+    add(lang::BTN_COPY, "ActCopyObj", [this] { CopySelected(); });
+    add(lang::BTN_DUPLICATE, "ActDuplicate", [this] { Duplicate(); });
+    add(lang::BTN_REMOVE, "ActDeleteObj", [this] { DeleteSelected(); });
     const TEditorDialogs& dialogs = EditorExtensions().dialogs;
     if (auto* text = obj->As<TTextObject>()) {
         menu.addSeparator();
         add(
-            lang::BTN_TEXT_FONT,
+            lang::BTN_TEXT_FONT, nullptr,
             [this, text] { EditorExtensions().dialogs.editText(*this, *text); },
             bool(dialogs.editText));
     }
     if (auto* shape = obj->As<TSceneShape>()) {
         if (!obj->As<TTextObject>()) menu.addSeparator();
         add(
-            lang::BTN_PROPERTY,
+            lang::BTN_PROPERTY, nullptr,
             [this, shape] { EditorExtensions().dialogs.editShape(*this, *shape); },
             bool(dialogs.editShape));
     }

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QSlider>
 #include <QTimer>
@@ -111,6 +112,8 @@ void TfrmPicDesigner::InstallSceneCallbacks() {
 }
 
 bool TfrmPicDesigner::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == listPictures_->viewport() && event->type() == QEvent::Resize)
+        UpdatePictureGrid();
     if (watched == scene_ && event->type() == QEvent::Resize) {
         if (shownOnce_ && !cropMode_)
             QTimer::singleShot(0, this, [this] { FitCanvas(); });
@@ -318,7 +321,9 @@ void TfrmPicDesigner::AutoZoomCanvas() {
     const double cw = editorStore_->Width(), ch = editorStore_->Height();
     if ((cw > bw || ch > bh) && bw > 0 && bh > 0) {
         const double zoom = (cw / bw > ch / bh) ? bw / cw : bh / ch;
-        SetZoomValue(int(std::nearbyint(zoom * 10))); // the bar keeps it within 5..10
+        // Rounded down so that the canvas really fits (0.96 would round up to 100 %
+        // and leave the canvas cut off); the bar keeps the value within 5..10.
+        SetZoomValue(int(std::floor(zoom * 10 + 1e-9)));
     }
     CentreCanvas(false);
     CanvasChanged();

@@ -150,10 +150,11 @@ void TfrmPicDesigner::BuildNextPictureCells() {
     if (!b) return;
     cmbAddPicture_->setEnabled(false);
     const qreal dpr = listPictures_->devicePixelRatioF();
-    const int columnWidth = std::max(40, (listPictures_->viewport()->width() - 2) / 3);
-    listPictures_->setGridSize(QSize(columnWidth, b->cell.height() + 4));
-    const QSize iconSize(std::min(b->cell.width(), columnWidth - 6), b->cell.height());
-    listPictures_->setIconSize(iconSize);
+    if (pictureCell_ != b->cell) {
+        pictureCell_ = b->cell;
+        UpdatePictureGrid();
+    }
+    const QSize iconSize = listPictures_->iconSize();
     const QColor ink = palette().color(QPalette::WindowText);
     int made = 0;
     bool done = false;
@@ -164,7 +165,6 @@ void TfrmPicDesigner::BuildNextPictureCells() {
             auto* item =
                 new QListWidgetItem(SymbolIcon(path, iconSize.height(), dpr, ink), QString());
             item->setData(kPathRole, QString::fromStdString(b->paths[b->next]));
-            item->setSizeHint(listPictures_->gridSize());
             listPictures_->addItem(item);
         }
         done = b->next >= b->paths.size();
@@ -187,7 +187,6 @@ void TfrmPicDesigner::BuildNextPictureCells() {
                 auto* item =
                     new QListWidgetItem(PictureIcon(pic->Image(), iconSize, dpr), QString());
                 item->setData(kPictureRole, int(cellPictures_.size()));
-                item->setSizeHint(listPictures_->gridSize());
                 cellPictures_.push_back(std::move(pic));
                 listPictures_->addItem(item);
             };
@@ -206,6 +205,18 @@ void TfrmPicDesigner::BuildNextPictureCells() {
     }
     // The rest on the next turn, so the window keeps answering.
     QTimer::singleShot(0, this, [this] { BuildNextPictureCells(); });
+}
+
+void TfrmPicDesigner::UpdatePictureGrid() {
+    // Three columns whatever the list's width; a cell keeps its height and is drawn
+    // at most as wide as its column.
+    if (pictureCell_.isEmpty()) return;
+    // The list wraps a cell that would reach its last pixel column, so three cells
+    // take a little less than the full width.
+    const int columnWidth = std::max(24, (listPictures_->viewport()->width() - 2) / 3);
+    listPictures_->setGridSize(QSize(columnWidth, pictureCell_.height() + 6));
+    listPictures_->setIconSize(
+        QSize(std::min(pictureCell_.width(), columnWidth - 6), pictureCell_.height()));
 }
 
 void TfrmPicDesigner::FinishPictureList() {

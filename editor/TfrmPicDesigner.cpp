@@ -76,8 +76,7 @@ TEditorPrompts DefaultPrompts() {
         }
         QString selected = filters.value(0);
         const QString name = QFileDialog::getSaveFileName(owner, Q(lang::STR_SAVE_PIC), Q(folder),
-                                                          filters.join(";;"), &selected,
-                                                          QFileDialog::DontConfirmOverwrite);
+                                                          filters.join(";;"), &selected);
         if (name.isEmpty()) return std::nullopt;
         return std::make_pair(name.toStdString(), int(filters.indexOf(selected)) + 1);
     };
@@ -678,6 +677,8 @@ QWidget* TfrmPicDesigner::BuildRightPages() {
     listPictures_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listPictures_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     listPictures_->setDragEnabled(false);
+    listPictures_->setSpacing(0);
+    listPictures_->viewport()->installEventFilter(this);
     connect(cmbAddPicture_, &QComboBox::activated, this, [this](int i) { ChoosePictureList(i); });
     connect(listPictures_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { AddPictureCell(item); });
@@ -822,8 +823,7 @@ void TfrmPicDesigner::showEvent(QShowEvent* event) {
 }
 
 void TfrmPicDesigner::closeEvent(QCloseEvent* event) {
-    if (!saved_ && editorStore_ && !editorStore_->Bitmap().IsEmpty() &&
-        !prompts_.query(this, lang::STR_SAVE_PIC_QUERY)) {
+    if (HasUnsavedWork() && !prompts_.query(this, lang::STR_SAVE_PIC_QUERY)) {
         event->ignore();
         return;
     }

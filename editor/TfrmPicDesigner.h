@@ -102,6 +102,9 @@ public:
     // takes the picture's size and is centred; source picture and history stay.
     void SetRootBitmap(const TSceneBitmap& bitmap);
     bool Saved() const { return saved_; }
+    // True when closing would lose work: a picture or objects that were never saved,
+    // or a document that no longer renders to what was saved last.
+    bool HasUnsavedWork();
 
     // --- document ---
     void LoadDocument(const TSceneBitmap& bitmap, bool isNew);
@@ -261,6 +264,7 @@ private:
     void ShowPack(const std::string& name, bool mirrored);
     void BuildNextPictureCells();
     void FinishPictureList();
+    void UpdatePictureGrid();
     void UpdateThumbnails();
 
     TEditorPrompts prompts_;
@@ -304,6 +308,7 @@ private:
     TImageObject* editorStore_ = nullptr;
     TSceneBitmap sourcePicture_;
     bool saved_ = false;
+    std::optional<std::size_t> savedFingerprint_; // of the rendering last saved
     bool busy_ = false;
     bool shownOnce_ = false;
     std::unique_ptr<TUndoHistory> history_;
@@ -326,6 +331,7 @@ private:
     };
     std::unique_ptr<PictureBuild> pictureBuild_;
     int pictureListIndex_ = -1;
+    QSize pictureCell_;
     std::vector<std::shared_ptr<TSceneBitmap>> cellPictures_;
 };
 

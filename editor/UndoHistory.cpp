@@ -23,9 +23,9 @@ bool Opaque(const TSceneBitmap& picture) {
 }
 
 // Translucent pictures go out as PNG through the picture codec. Opaque ones are not
-// written as JPEG: even at quality 100 its colour subsampling moves pixels at sharp
-// colour edges by up to a hundred levels, so undo would not give the picture back.
-// An uncompressed BMP is exact and no slower to write.
+// written as JPEG: even at quality 100 it moves pixels by up to 4 levels (see the
+// editor benchmarks), so a cancelled dialog or an undo would not give back the
+// picture the user had. An uncompressed BMP is exact and no slower to write.
 bool WriteSnapshot(const TSceneBitmap& picture, QIODevice& file) {
     if (!Opaque(picture)) return SavePictureStream(picture, file);
     QImageWriter writer(&file, "bmp");

@@ -13,6 +13,8 @@
 #include <QMimeData>
 #include <QToolButton>
 
+#include <functional>
+
 using namespace pixmora;
 using namespace pixmora::test;
 
@@ -156,17 +158,78 @@ TEST_F(EditorCommands, FailedSaveKeepsTheOldFileTellsTheUserAndStaysUnsaved) {
     EXPECT_FALSE(w_->Saved());
 }
 
+// The dialog confirms replacing the name it shows; a name the editor completes is
+// asked about here.
+TEST_F(EditorCommands, SaveAsksBeforeReplacingAFileUnderTheCompletedName) {
+    w_->LoadDocument(Picture(40, 40), true);
+    const std::string dir = temp_.path().toStdString() + "/";
+    const std::string old = WritePicture("photo.png", Picture(5, 5));
+    log_.queryAnswer = false;
+    log_.saveAnswers.push_back(std::make_pair(dir + "photo", 1));
+    w_->SavePicture();
+    ASSERT_EQ(log_.queries.size(), 1u);
+    EXPECT_NE(log_.queries[0].find("photo.png already exists"), std::string::npos);
+    TSceneBitmap kept;
+    ASSERT_TRUE(LoadPictureFile(old, kept));
+    EXPECT_EQ(kept.Width(), 5);
+    EXPECT_FALSE(w_->Saved());
+    log_.queryAnswer = true;
+    log_.saveAnswers.push_back(std::make_pair(dir + "photo", 1));
+    w_->SavePicture();
+    ASSERT_TRUE(LoadPictureFile(old, kept));
+    EXPECT_EQ(kept.Width(), 40);
+    EXPECT_TRUE(w_->Saved());
+    // A name kept as chosen was confirmed by the dialog already.
+    log_.saveAnswers.push_back(std::make_pair(old, 1));
+    w_->SavePicture();
+    EXPECT_EQ(log_.queries.size(), 2u);
+}
+
 TEST_F(EditorCommands, ClosingWithUnsavedWorkAsks) {
-    w_->AddText(); // objects alone are not unsaved work
-    EXPECT_TRUE(w_->close());
+    EXPECT_TRUE(w_->close()); // an empty document has nothing to lose
     EXPECT_TRUE(log_.queries.empty());
+    // Objects drawn on the empty canvas are work too.
     w_->show();
-    w_->LoadDocument(Picture(10, 10), true);
+    w_->AddText();
     log_.queryAnswer = false;
     EXPECT_FALSE(w_->close());
     ASSERT_EQ(log_.queries.size(), 1u);
     EXPECT_EQ(log_.queries[0], lang::STR_SAVE_PIC_QUERY);
     EXPECT_TRUE(w_->isVisible());
+
+    // Saved: closing asks again only once the document no longer renders to the file.
+    w_->LoadDocument(Picture(30, 20), true);
+    w_->AddRect();
+    w_->Select(w_->Objects().back());
+    log_.saveAnswers.push_back(std::make_pair(temp_.path().toStdString() + "/saved.png", 1));
+    w_->SavePicture();
+    ASSERT_TRUE(w_->Saved());
+    log_.queries.clear();
+    EXPECT_TRUE(w_->close());
+    EXPECT_TRUE(log_.queries.empty());
+    w_->show();
+    struct Edit {
+        const char* what;
+        std::function<void()> run;
+    } edits[] = {
+        {"object moved", [&] { w_->Objects().back()->SetPosition(3, 4); }},
+        {"picture changed",
+         [&] {
+             w_->Select(w_->RootImage());
+             w_->Invert();
+         }},
+        {"object added", [&] { w_->AddLine(); }},
+    };
+    for (const Edit& e : edits) {
+        e.run();
+        log_.queries.clear();
+        EXPECT_FALSE(w_->close()) << e.what;
+        EXPECT_EQ(log_.queries.size(), 1u) << e.what;
+    }
+    // Staying keeps the selection the user had.
+    w_->Select(w_->Objects().back());
+    EXPECT_FALSE(w_->close());
+    EXPECT_EQ(w_->Selected(), w_->Objects().back());
     log_.queryAnswer = true;
     EXPECT_TRUE(w_->close());
 }
@@ -437,4 +500,76 @@ TEST_F(EditorCommands, InstalledWindowsEnableTheirMenuItems) {
     EXPECT_EQ(pic.Pixel(0, 0), 0xFFABCDEFu); // the chosen colour, opaque
     EXPECT_EQ(Canvas().Position(), QPointF(5, 5));
     ext = saved;
+}
+
+// New fills the whole picture with the chosen brush; the document is replaced, the
+// history kept, and the canvas is not selected.
+TEST_F(EditorCommands, NewFillsThePictureWithTheChosenBrush) {
+    TEditorExtensions& ext = EditorExtensions();
+    const TEditorExtensions saved = ext;
+    TSceneBitmap tile(2, 2, 0xFF112233u);
+    tile.SetPixel(1, 0, 0xFF445566u);
+    tile.Changed();
+    struct Case {
+        TNewPictureChoice::Fill fill;
+        TColor32 atOrigin, atOneZero, atTwoZero;
+    } cases[] = {
+        {TNewPictureChoice::Fill::None, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu},
+        {TNewPictureChoice::Fill::Color, 0xFF102030u, 0xFF102030u, 0xFF102030u},
+        {TNewPictureChoice::Fill::Picture, 0xFF112233u, 0xFF445566u, 0xFF112233u},
+    };
+    w_->LoadDocument(Picture(20, 20), true);
+    ASSERT_TRUE(w_->PrepareEdit());
+    for (const Case& c : cases) {
+        ext.dialogs.chooseBackground = [&](QWidget*, int, int) {
+            TNewPictureChoice choice;
+            choice.fill = c.fill;
+            choice.width = 9.6; // rounded
+            choice.height = 7.2;
+            choice.color = 0x00102030u;
+            choice.picture = tile;
+            return std::optional<TNewPictureChoice>(choice);
+        };
+        w_->AddRect();
+        w_->NewImage();
+        const TSceneBitmap& pic = w_->RootBitmap();
+        ASSERT_EQ(pic.Width(), 10);
+        ASSERT_EQ(pic.Height(), 7);
+        EXPECT_EQ(pic.Pixel(0, 0), c.atOrigin);
+        EXPECT_EQ(pic.Pixel(1, 0), c.atOneZero);
+        EXPECT_EQ(pic.Pixel(2, 0), c.atTwoZero);
+        EXPECT_EQ(pic.Pixel(9, 6),
+                  c.atOrigin == 0x00FFFFFFu ? 0x00FFFFFFu : pic.Pixel(9 % 2, 6 % 2));
+        EXPECT_TRUE(w_->Objects().empty());
+        EXPECT_EQ(w_->SourcePicture().Image(), pic.Image());
+        EXPECT_EQ(w_->Selected(), nullptr);
+        EXPECT_EQ(w_->UndoCount(), 1);
+    }
+    // A cancelled dialog changes nothing.
+    ext.dialogs.chooseBackground = [](QWidget*, int, int) {
+        return std::optional<TNewPictureChoice>();
+    };
+    const QImage before = w_->RootBitmap().Image();
+    w_->NewImage();
+    EXPECT_EQ(w_->RootBitmap().Image(), before);
+    ext = saved;
+}
+
+// The screen capture's write: objects go, the canvas takes the picture's size and is
+// centred; the source picture and the history stay.
+TEST_F(EditorCommands, WritingRootBitmapReplacesThePictureOnly) {
+    w_->LoadDocument(Picture(30, 20), true);
+    ASSERT_TRUE(w_->PrepareEdit());
+    w_->AddText();
+    const QImage source = w_->SourcePicture().Image();
+    w_->SetRootBitmap(Picture(100, 50, 0xFF000000u));
+    EXPECT_EQ(w_->RootBitmap().Width(), 100);
+    EXPECT_TRUE(w_->Objects().empty());
+    EXPECT_EQ(Canvas().Width(), 100);
+    EXPECT_EQ(Canvas().Height(), 50);
+    EXPECT_DOUBLE_EQ(Canvas().X(), (w_->DesignerRoot()->Width() - 100) / 2);
+    EXPECT_DOUBLE_EQ(Canvas().Y(), (w_->DesignerRoot()->Height() - 50) / 2);
+    EXPECT_EQ(w_->Selected(), &Canvas());
+    EXPECT_EQ(w_->SourcePicture().Image(), source);
+    EXPECT_EQ(w_->UndoCount(), 1);
 }

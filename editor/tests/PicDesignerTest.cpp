@@ -112,6 +112,36 @@ TEST_F(PicDesigner, ObjectPastTheRightEdgeWidensTheCanvasAndTheFlattenedPicture)
     EXPECT_TRUE(IsRed(w_->RootBitmap().Pixel(302, 40))); // the rectangle's left edge
 }
 
+// Flattening draws object effects, at picture scale whatever the zoom and place of
+// the canvas on the screen.
+TEST_F(PicDesigner, FlatteningDrawsEffectsAtPictureScale) {
+    w_->LoadDocument(TSceneBitmap(64, 48, 0xFFFFFFFFu), true);
+    w_->SetZoomValue(5);
+    Canvas().SetPosition(37, 21);
+    w_->AddRect();
+    auto* rect = w_->Objects().back()->As<TRectangleObject>();
+    ASSERT_TRUE(rect);
+    rect->SetBounds(10, 10, 20, 20);
+    rect->SetFillColor(0xFF0000FFu);
+    auto* shadow = rect->Add<TShadowEffect>();
+    shadow->SetDistance(6);
+    shadow->SetDirection(45);
+    shadow->SetSoftness(0);
+    shadow->SetShadowOpacity(1);
+    shadow->SetColor(0xFF000000u);
+    w_->MergeLayers();
+    const TSceneBitmap& pic = w_->RootBitmap();
+    // The canvas grew to the rectangle's first size (200 × 80) and does not shrink.
+    ASSERT_EQ(pic.Width(), 200);
+    ASSERT_EQ(pic.Height(), 80);
+    EXPECT_EQ(pic.Pixel(20, 20), 0xFF0000FFu);
+    EXPECT_EQ(pic.Pixel(2, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(pic.Pixel(60, 44), 0xFFFFFFFFu);
+    EXPECT_EQ(pic.Pixel(150, 70) >> 24, 0u);
+    // The shadow shows below and right of the rectangle.
+    EXPECT_LT(pic.Pixel(32, 32) & 0xFF, 0x80u);
+}
+
 TEST_F(PicDesigner, AutoZoomFitsLargePicturesAndKeepsTheZoomOfSmallOnes) {
     SetBackgroundSize(818, 537);
     w_->ReplacePicture(Picture(2000, 3000));
@@ -133,6 +163,12 @@ TEST_F(PicDesigner, AutoZoomFitsLargePicturesAndKeepsTheZoomOfSmallOnes) {
     w_->ReplacePicture(Picture(900, 300));
     EXPECT_DOUBLE_EQ(Canvas().X(), 5);
     EXPECT_DOUBLE_EQ(Canvas().Y(), (537 - 300) / 2.0);
+    // A canvas a little too wide zooms down to a step at which it fits (818 / 850
+    // would round up to 100 %).
+    w_->ReplacePicture(Picture(850, 300));
+    w_->AutoZoomCanvas();
+    EXPECT_EQ(w_->ZoomValue(), 9);
+    EXPECT_GE(Canvas().X(), 0);
 }
 
 TEST_F(PicDesigner, DroppingThreeFilesLoadsOnlyTheFirst) {
@@ -301,6 +337,10 @@ TEST_F(PicDesigner, SymbolListComesFromTheSymbolPackAndAddsPathObjects) {
     ASSERT_FALSE(symbols.empty());
     ASSERT_GT(list->count(), 0);
     EXPECT_EQ(list->item(0)->data(Qt::UserRole).toString().toStdString(), symbols.front());
+    // Three columns side by side.
+    ASSERT_GT(list->count(), 3);
+    EXPECT_EQ(list->visualItemRect(list->item(2)).top(), list->visualItemRect(list->item(0)).top());
+    EXPECT_GT(list->visualItemRect(list->item(3)).top(), list->visualItemRect(list->item(0)).top());
 
     log_.randomValue = 149;
     Canvas().SetPosition(7, 7);

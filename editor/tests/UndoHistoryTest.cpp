@@ -107,7 +107,7 @@ TEST(UndoHistory, UnwritableFolderFailsThePush) {
 }
 
 // Opaque pictures come back exactly too, sharp colour edges included (a JPEG
-// snapshot, even at quality 100, moves such pixels by up to a hundred levels).
+// snapshot at quality 100 moves pixels by a few levels).
 TEST(UndoHistory, OpaqueSnapshotsComeBackExactly) {
     QTemporaryDir dir;
     TUndoHistory history(dir.path().toStdString());
