@@ -3,6 +3,7 @@
 #include "EditorExtensions.h"
 
 #include "AdjustmentDialogs.h"
+#include "EditorDialogRunners.h"
 #include "EffectList.h"
 
 #include <QLayout>
@@ -19,7 +20,13 @@ void InstallToolWindows(TEditorExtensions& table) {
 // Background, resize, frame, change-text, shape property and symbol list dialogs,
 // and the online pack download window.
 void InstallEditorDialogs(TEditorExtensions& table) {
-    (void)table;
+    table.dialogs.chooseBackground = ChooseNewPictureBackground;
+    table.dialogs.resizeLargePicture = ResizeLargePicture;
+    table.commands[EditorCommand::Resize] = RunResizeCommand;
+    table.commands[EditorCommand::ImageFrame] = RunImageFrameCommand;
+    table.dialogs.editText = EditTextObject;
+    table.dialogs.editShape = EditShapeObject;
+    table.dialogs.chooseSymbol = ChooseSymbolPath;
 }
 
 // Hue/saturation, colour balance, curves, levels, brightness/contrast.
