@@ -23,6 +23,14 @@ inline Img Copy(const Img& w) {
 inline Img Blank(const Img& w, TColor32 colour = 0) {
     return Img(w.Width(), w.Height(), colour);
 }
+// The same into a scratch image the recipe already has: its memory is reused, which on a
+// large photo saves mapping and faulting in a fresh buffer for every step.
+inline void Copy(Img& c, const Img& w) {
+    c = w;
+}
+inline void Blank(Img& c, const Img& w, TColor32 colour = 0) {
+    c.SetSize(w.Width(), w.Height(), colour);
+}
 
 // Mode(src, M): alpha-aware blend of an image (pixel by pixel), W itself or a colour.
 inline void Blend(Img& w, const Img& src, BlendMode mode, int alpha) {

@@ -135,7 +135,7 @@ void InFrontLight(Img& w) {
     HSL(c, 100, 0, 100);
     Group(w, {WithColour(bmExclusion, 0xFF07102E, 255), WithColour(bmSoftLight, 0xFFCCCCCC, 127),
               WithImage(bmHardLight, c, 255)});
-    c = Copy(w);
+    Copy(c, w);
     Balance(w, c, {17, 0, -3}, {15, 14, 14}, {3, 0, 2}, L);
     Blend(w, c, bmScreen, 112);
 }
@@ -197,7 +197,7 @@ void Foliage(Img& w) {
     Img c = Copy(w);
     HSL(c, 100, 0, 100);
     Blend(w, c, bmSoftLight, 255);
-    c = Copy(w);
+    Copy(c, w);
     HSL(c, 100, 0, 100);
     Blend(w, c, bmSoftLight, 74);
 }
@@ -488,7 +488,7 @@ void DarkMagic(Img& w) {
     Img c = Copy(w);
     HSL(c, 100, 0, 100);
     Blend(w, c, bmMultiply, 255);
-    c = Blank(w);
+    Blank(c, w);
     RadialGradient(c, {90, 1.4},
                    {.opacity = fading,
                     .stops = {{0, 0xFF1D0D1B}, {1, 0xFFFFFFFF}},
@@ -496,23 +496,23 @@ void DarkMagic(Img& w) {
                     .midAt = 0,
                     .reversed = true});
     Blend(w, c, bmHardLight, 128);
-    c = Blank(w);
+    Blank(c, w);
     LinearGradient(
         c, {90, 1.0},
         {.opacity = fading, .stops = {{0, 0xFF1A1D3D}, {1, 0xFFFFFFFF}}, .reversed = true});
     Blend(w, c, bmMultiply, 179);
-    c = Blank(w);
+    Blank(c, w);
     LinearGradient(c, {90, 1.0}, {.opacity = fading, .stops = {{0, 0xFF201218}, {1, 0xFFFFFFFF}}});
     Blend(w, c, bmMultiply, 153);
-    c = Blank(w);
+    Blank(c, w);
     RadialGradient(c, {90, 1.0}, {.opacity = fading, .stops = {{0, 0xFFFAFAD2}, {1, 0xFFFFFFFF}}});
     Blend(w, c, bmOverlay, 128);
-    c = Copy(w);
+    Copy(c, w);
     GradientMap(c, {{0, 0xFFD0A597}, {1, 0xFF290633}}, reversed);
     Blend(w, c, bmHue, 128);
     Balance(w, {-16, 0, 7}, {17, 26, 22}, {0, 0, -47}, L);
     Curves(w, "DarkMagic");
-    c = Blank(w);
+    Blank(c, w);
     LinearGradient(
         c, {90, 1.0},
         {.opacity = fading, .stops = {{0, 0xFFFFFFFF}, {1, 0xFFFFFFFF}}, .reversed = true});
@@ -559,12 +559,12 @@ void PolkaDot(Img& w) {
 namespace {
 // Purple Summer, Sunlight and Sundown open the same way: a curves copy laid over at half
 // strength with a dark exclusion, then a soft diagonal wash from the upper left.
-void SummerOpening(Img& w, std::string_view curves, TColor32 wash, double washAngle,
+void SummerOpening(Img& w, Img& c, std::string_view curves, TColor32 wash, double washAngle,
                    int washAlpha) {
-    Img c = Copy(w);
+    Copy(c, w);
     Curves(c, curves);
     Group(w, {WithImage(bmNormal, c, 128), WithColour(bmExclusion, 0xFF00081C, 255)});
-    c = Blank(w);
+    Blank(c, w);
     LinearGradient(c, {washAngle, 1.0, 0.033, 0.025},
                    {.opacity = fading, .stops = {{0, wash}, {1, 0xFFFFFFFF}}, .reversed = true});
     Blend(w, c, bmSoftLight, washAlpha);
@@ -572,18 +572,19 @@ void SummerOpening(Img& w, std::string_view curves, TColor32 wash, double washAn
 } // namespace
 
 void PurpleSummer(Img& w) {
-    SummerOpening(w, "PurpleSummer", 0xFFFFE7B2, -44, 125);
-    Img c = Blank(w);
+    Img c;
+    SummerOpening(w, c, "PurpleSummer", 0xFFFFE7B2, -44, 125);
+    Blank(c, w);
     LinearGradient(c, {125, 1.0}, {.opacity = fading, .stops = {{0, 0xFF9F844B}, {1, 0xFF807B3B}}});
     Blend(w, c, bmSoftLight, 255);
-    c = Blank(w, 0x00FFFFFF);
+    Blank(c, w, 0x00FFFFFF);
     RadialGradient(c, {55.3, 2.0, 0.153, -0.148},
                    {.opacity = fading, .stops = {{0, 0xFFFFE5B8}, {1, 0xFF807B3B}}});
     Blend(w, c, bmOverlay, 97);
     Balance(w, {}, {5, -2, -2}, {2, -2, -10}, noL);
     Blend(w, 0xFF0032B0, bmColor, 64);
     Balance(w, {}, {-8, -5, 6}, {10, 7, -7}, noL);
-    c = Blank(w);
+    Blank(c, w);
     LinearGradient(c, {124.51, 1.0},
                    {.opacity = fading, .stops = {{0, 0xFFFF7A83}, {1, 0xFFFFFFFF}}});
     Blend(w, c, bmNormal, 51);
@@ -599,17 +600,18 @@ struct SunSettings {
 };
 
 void Sun(Img& w, const SunSettings& s) {
-    SummerOpening(w, s.curves1, 0xFFD68637, s.washAngle, s.washAlpha);
+    Img c;
+    SummerOpening(w, c, s.curves1, 0xFFD68637, s.washAngle, s.washAlpha);
     Levels(w, {{0, 10, 244, 0.97, 0, 246}});
-    Img c = Blank(w, 0x00FFFFFF);
+    Blank(c, w, 0x00FFFFFF);
     RadialGradient(
         c, {s.glowAngle, 2.2, 0.296, -0.237},
         {.opacity = opaque, .stops = {{0, 0xFF2F2D43}, {1, 0xFFFF7C00}}, .reversed = true});
     Blend(w, c, bmSoftLight, s.glowAlpha);
-    c = Blank(w);
+    Blank(c, w);
     LinearGradient(c, {125, 1.0}, {.opacity = fading, .stops = {{0, 0xFF9F844B}, {1, 0xFF807B3B}}});
     Blend(w, c, bmSoftLight, s.toneAlpha);
-    c = Blank(w, 0x00FFFFFF);
+    Blank(c, w, 0x00FFFFFF);
     RadialGradient(c, {55.3, 2.2, 0.153, -0.148},
                    {.opacity = fading, .stops = {{0, 0xFFFFE5B8}, {1, 0xFF807B3B}}});
     Blend(w, c, bmOverlay, s.lightAlpha);
@@ -631,7 +633,7 @@ void YellowBurst(Img& w) {
     Img c = Copy(w);
     Curves(c, "YellowBurst1");
     Blend(w, c, bmNormal, 179);
-    c = Blank(w);
+    Blank(c, w);
     LinearGradient(
         c, {137, 2.4},
         {.opacity = opaque,
@@ -644,17 +646,17 @@ void YellowBurst(Img& w) {
     Curves(w, "YellowBurst2");
     Group(w, {WithColour(bmOverlay, 0xFF71CA60, 128), WithColour(bmHue, 0xFF946F66, 128),
               WithColour(bmExclusion, 0xFF020C27, 153)});
-    c = Blank(w);
+    Blank(c, w);
     RadialGradient(
         c, {63, 2.0},
         {.opacity = fading, .stops = {{0, 0xFFC59E6F}, {0.3, 0xFFE6C14C}}, .reversed = true});
     Blend(w, c, bmMultiply, 153);
-    c = Copy(w);
+    Copy(c, w);
     Curves(c, "YellowBurst3");
     Blend(w, c, bmNormal, 153);
     Mixer(w, {{0, 0.86f, 0, 0.18f}, {1, 0, 1, 0}, {2, -0.04f, -0.02f, 1.06f}});
     Group(w, {WithColour(bmOverlay, 0xFFEFD973, 51), WithColour(bmExclusion, 0xFF010413, 128)});
-    c = Blank(w);
+    Blank(c, w);
     RadialGradient(c, {60, 2.0},
                    {.opacity = fading, .stops = {{0, 0xFFFFE7CD}, {0.3, 0xFF826545}}});
     Blend(w, c, bmOverlay, 64);
