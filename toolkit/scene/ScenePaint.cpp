@@ -77,6 +77,12 @@ double DevicePixelRatio(const QPainter& p) {
     return d ? d->devicePixelRatioF() : 1.0;
 }
 
+QTransform ResidualTransform(const QPainter& p) {
+    bool invertible = false;
+    const QTransform inv = p.combinedTransform().inverted(&invertible);
+    return invertible ? inv * p.deviceTransform() : QTransform();
+}
+
 QRect DevicePixelRect(const QPainter& p) {
     QPaintDevice* d = p.device();
     if (!d) return {};
@@ -84,8 +90,15 @@ QRect DevicePixelRect(const QPainter& p) {
         auto* img = static_cast<QImage*>(d);
         return QRect(0, 0, img->width(), img->height());
     }
-    const double dpr = d->devicePixelRatioF();
-    return QRect(0, 0, int(std::ceil(d->width() * dpr)), int(std::ceil(d->height() * dpr)));
+    // A widget painted into its window's buffer sits at its offset there.
+    return ResidualTransform(p).mapRect(QRectF(0, 0, d->width(), d->height())).toAlignedRect();
+}
+
+void DrawDevicePixels(QPainter& p, QPoint topLeft, const QImage& image) {
+    p.save();
+    p.setTransform(ResidualTransform(p).inverted());
+    p.drawImage(topLeft, image);
+    p.restore();
 }
 
 double DeviceScale(const QPainter& p) {

@@ -270,3 +270,39 @@ TEST_F(SceneWidget, DesignHideAndInvisibleObjectsAreNotHit) {
 
 } // namespace
 } // namespace pixmora
+
+namespace pixmora {
+namespace {
+
+// A scene inside a window below other widgets is painted into the window's buffer at
+// its offset: objects drawn through a layer (effects, blur shapes) must land where the
+// plain ones do, not shifted by that offset again or cut off near the bottom.
+TEST(SceneInWindow, LayeredObjectsLandInPlace) {
+    QWidget window;
+    window.resize(300, 260);
+    auto* scene = new TScene(&window);
+    scene->setGeometry(0, 100, 300, 160);
+    auto* plain = scene->Root()->Add<TRectangleObject>();
+    plain->SetBounds(10, 100, 40, 40);
+    plain->SetFillColor(0xFFFF0000);
+    plain->SetStroke(TSceneBrush::None());
+    auto* layered = scene->Root()->Add<TRectangleObject>();
+    layered->SetBounds(100, 100, 40, 40);
+    layered->SetFillColor(0xFF0000FF);
+    layered->SetStroke(TSceneBrush::None());
+    layered->Add<TShadowEffect>()->SetEnabled(false); // present: drawn through a layer
+    layered->SetOpacity(0.999);
+    auto* soft = scene->Root()->Add<TBlurRectangleObject>();
+    soft->SetBounds(200, 90, 60, 60);
+    soft->SetFillColor(0xFF00FF00);
+    const QImage shot = window.grab().toImage();
+    // Window coordinates: scene y + 100.
+    EXPECT_EQ(shot.pixelColor(30, 220), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(120, 220).blue(), 255);
+    EXPECT_LT(shot.pixelColor(120, 220).red(), 10);
+    EXPECT_GT(shot.pixelColor(230, 220).green(), 200);
+    EXPECT_LT(shot.pixelColor(230, 220).red(), 60);
+}
+
+} // namespace
+} // namespace pixmora
