@@ -77,13 +77,15 @@ double DevicePixelRatio(const QPainter& p) {
     return d ? d->devicePixelRatioF() : 1.0;
 }
 
-QTransform ResidualTransform(const QPainter& p) {
-    bool invertible = false;
-    const QTransform inv = p.combinedTransform().inverted(&invertible);
-    return invertible ? inv * p.deviceTransform() : QTransform();
+QTransform ResidualTransform(QPainter& p) {
+    p.save();
+    p.resetTransform();
+    const QTransform t = p.deviceTransform();
+    p.restore();
+    return t;
 }
 
-QRect DevicePixelRect(const QPainter& p) {
+QRect DevicePixelRect(QPainter& p) {
     QPaintDevice* d = p.device();
     if (!d) return {};
     if (d->devType() == QInternal::Image) {

@@ -32,10 +32,10 @@ void BlurImage(QImage& image, double radius);
 double DevicePixelRatio(const QPainter& p);
 // What the painter adds to its own transform on the way to the device: the high-DPI
 // scale and, for a widget painted into its window's buffer, the widget's offset there.
-QTransform ResidualTransform(const QPainter& p);
+QTransform ResidualTransform(QPainter& p);
 // The painter's device area in device pixels, in the coordinates deviceTransform()
 // maps to (so a child widget's area starts at its offset in the window's buffer).
-QRect DevicePixelRect(const QPainter& p);
+QRect DevicePixelRect(QPainter& p);
 // Draws `image` pixel for pixel with its top-left at `topLeft`, a point in the
 // coordinates deviceTransform() maps to.
 void DrawDevicePixels(QPainter& p, QPoint topLeft, const QImage& image);

@@ -295,13 +295,21 @@ TEST(SceneInWindow, LayeredObjectsLandInPlace) {
     auto* soft = scene->Root()->Add<TBlurRectangleObject>();
     soft->SetBounds(200, 90, 60, 60);
     soft->SetFillColor(0xFF00FF00);
-    const QImage shot = window.grab().toImage();
-    // Window coordinates: scene y + 100.
-    EXPECT_EQ(shot.pixelColor(30, 220), QColor(255, 0, 0));
-    EXPECT_EQ(shot.pixelColor(120, 220).blue(), 255);
-    EXPECT_LT(shot.pixelColor(120, 220).red(), 10);
-    EXPECT_GT(shot.pixelColor(230, 220).green(), 200);
-    EXPECT_LT(shot.pixelColor(230, 220).red(), 60);
+    // On screen, and at 200 % where the layers are made in device pixels.
+    for (const double dpr : {1.0, 2.0}) {
+        QImage shot(QSize(300, 260) * dpr, QImage::Format_ARGB32);
+        shot.setDevicePixelRatio(dpr);
+        shot.fill(Qt::white);
+        window.render(&shot);
+        auto at = [&](int x, int y) { return shot.pixelColor(int(x * dpr), int(y * dpr)); };
+        // Window coordinates: scene y + 100.
+        EXPECT_EQ(at(30, 220), QColor(255, 0, 0)) << dpr;
+        EXPECT_EQ(at(120, 220).blue(), 255) << dpr;
+        EXPECT_LT(at(120, 220).red(), 10) << dpr;
+        EXPECT_EQ(at(160, 220), at(80, 180)) << dpr; // nothing drawn twice as large
+        EXPECT_GT(at(230, 220).green(), 200) << dpr;
+        EXPECT_LT(at(230, 220).red(), 60) << dpr;
+    }
 }
 
 } // namespace
