@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -50,6 +51,12 @@ protected:
             p.drawImage(owner_->DisplayedPicture(), owner_->picture_.Image());
         }
         if (owner_->cropping_) {
+            // Dim what the cut leaves out.
+            QPainterPath outside;
+            outside.addRect(owner_->DisplayedPicture());
+            outside.addRect(owner_->cropRect_);
+            outside.setFillRule(Qt::OddEvenFill);
+            p.fillPath(outside, QColor(0, 0, 0, 110));
             p.setPen(QPen(Qt::red, 2));
             p.setBrush(Qt::NoBrush);
             p.drawRect(owner_->cropRect_);
