@@ -59,10 +59,11 @@ TObjectStyleRows::TObjectStyleRows(TfrmPicDesigner& editor) : QObject(&editor), 
 void TObjectStyleRows::BuildPropertyRow() {
     QWidget* row = editor_.PropertyRow();
     auto* lay = static_cast<QHBoxLayout*>(row->layout());
-    lay->setSpacing(6);
+    lay->setSpacing(5);
     auto label = [row] {
         auto* l = new QLabel(row);
         l->setObjectName("styleLabel");
+        l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred); // never cut short
         return l;
     };
     auto slider = [row](const char* name, int lo, int hi, int start, int width) {
@@ -81,8 +82,8 @@ void TObjectStyleRows::BuildPropertyRow() {
         return l;
     };
     lblThickness_ = label();
-    TrackThickness_ = slider("TrackThickness", 1, 20, 2, 80);
-    valThickness_ = value(24);
+    TrackThickness_ = slider("TrackThickness", 1, 20, 2, 64);
+    valThickness_ = value(20);
     lblStrokeColor_ = label();
     StrokeColor_ = new TColorButton(row, 0xFFFFFFFFu);
     StrokeColor_->setObjectName("StrokeColor");
@@ -94,32 +95,32 @@ void TObjectStyleRows::BuildPropertyRow() {
     cmbDash_->setObjectName("cmbDash");
     FillDashCombo(*cmbDash_);
     lblOpacity_ = label();
-    TrackOpacity_ = slider("TrackOpacity", 1, 10, 2, 80);
-    valOpacity_ = value(38);
+    TrackOpacity_ = slider("TrackOpacity", 1, 10, 2, 64);
+    valOpacity_ = value(36);
     lblRotate_ = label();
-    TrackRotate_ = slider("TrackRotate", 0, 360, 2, 110);
-    valRotate_ = value(34);
+    TrackRotate_ = slider("TrackRotate", 0, 360, 2, 90);
+    valRotate_ = value(30);
 
     lay->addWidget(lblThickness_);
     lay->addWidget(TrackThickness_);
     lay->addWidget(valThickness_);
-    lay->addSpacing(4);
+    lay->addSpacing(2);
     lay->addWidget(Divider(row));
     lay->addWidget(lblStrokeColor_);
     lay->addWidget(StrokeColor_);
-    lay->addSpacing(4);
+    lay->addSpacing(2);
     lay->addWidget(lblFillColor_);
     lay->addWidget(FillColor_);
-    lay->addSpacing(4);
+    lay->addSpacing(2);
     lay->addWidget(Divider(row));
     lay->addWidget(lblDash_);
     lay->addWidget(cmbDash_);
-    lay->addSpacing(4);
+    lay->addSpacing(2);
     lay->addWidget(Divider(row));
     lay->addWidget(lblOpacity_);
     lay->addWidget(TrackOpacity_);
     lay->addWidget(valOpacity_);
-    lay->addSpacing(4);
+    lay->addSpacing(2);
     lay->addWidget(Divider(row));
     lay->addWidget(lblRotate_);
     lay->addWidget(TrackRotate_);

@@ -55,6 +55,7 @@ TfrmChangeText::TfrmChangeText(QWidget* parent) : QDialog(parent) {
     for (int s : {9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 32, 36, 40, 48, 56, 64, 72})
         cmbFontSize_->addItem(QString::number(s));
     cmbFontSize_->setValidator(new QIntValidator(1, 999, cmbFontSize_));
+    cmbFontSize_->setMinimumWidth(80);
 
     cmbFontStyle_ = new QComboBox(this);
     cmbFontStyle_->setObjectName("cmbFontStyle");
@@ -141,6 +142,7 @@ void TfrmChangeText::SetTextObject(TTextObject* text) {
     filling_ = true;
     cmbFontSize_->setEditText(QString::number(std::lround(text->FontSize())));
     edtFontName_->setText(Q(text->FontFamily()));
+    cmbFonts_->setPlaceholderText(Q(text->FontFamily())); // shown while it is not in the list
     SelectFontInList();
     txtFontInfo_->setPlainText(Q(text->Text()));
     cmbFontStyle_->setCurrentIndex(StyleIndex(text->FontStyle()));

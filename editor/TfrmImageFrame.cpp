@@ -2,11 +2,13 @@
 
 #include "Language.h"
 #include "QtBridge.h"
+#include "StyleWidgets.h"
 
-#include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -100,20 +102,6 @@ Qt::PenStyle PenStyle(TFrameDash dash) {
     }
 }
 
-QIcon Swatch(TColor32 c) {
-    QImage img(32, 16, QImage::Format_ARGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    for (int x = 0; x < 32; x += 8)
-        for (int y = 0; y < 16; y += 8)
-            if (((x + y) / 8) % 2) p.fillRect(x, y, 8, 8, QColor(0xCC, 0xCC, 0xCC));
-    p.fillRect(img.rect(), QColorFromColor32(c));
-    p.setPen(Qt::black);
-    p.drawRect(0, 0, 31, 15);
-    p.end();
-    return QIcon(QPixmap::fromImage(img));
-}
-
 } // namespace
 
 TBitmap32 BuiltInTexture() {
@@ -127,6 +115,16 @@ TBitmap32 BuiltInTexture() {
             t.SetPixel(x, y, 0xFF000000u | TColor32(r << 16) | TColor32(g << 8) | TColor32(b));
         }
     return t;
+}
+
+QPixmap TilePreview(const TBitmap32& picture, QSize size) {
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    if (!picture.Empty() && !size.isEmpty()) {
+        QPainter p(&pm);
+        p.fillRect(pm.rect(), QBrush(ToImage(picture)));
+    }
+    return pm;
 }
 
 TBitmap32 MakeFramedPicture(const TBitmap32& source, const TFrameOptions& o) {
@@ -169,6 +167,7 @@ TfrmImageFrame::TfrmImageFrame(QWidget* parent) : QDialog(parent) {
     edtBorderWidth_->setObjectName("edtBorderWidth");
     edtBorderWidth_->setRange(1, 200);
     edtBorderWidth_->setValue(20);
+    edtBorderWidth_->setSuffix(" px");
     cmbCornerStyle_ = new QComboBox(this);
     cmbCornerStyle_->setObjectName("cmbCornerStyle");
     cmbCornerStyle_->addItems({"Round", "Bevel", "InnerRound", "InnerLine"});
@@ -179,23 +178,26 @@ TfrmImageFrame::TfrmImageFrame(QWidget* parent) : QDialog(parent) {
         auto* s = new QSpinBox(this);
         s->setObjectName(name);
         s->setRange(0, 500);
+        s->setSuffix(" px");
         return s;
     };
     edtxRadius_ = radius("edtxRadius");
     edtyRadius_ = radius("edtyRadius");
+    for (QWidget* w : std::initializer_list<QWidget*>{edtBorderWidth_, cmbCornerStyle_,
+                                                      cmbDashStyle_, edtxRadius_, edtyRadius_})
+        w->setMinimumWidth(170);
     chkColor_ = new QRadioButton(Q(lang::STR_FRAME_COLOR), this);
     chkColor_->setObjectName("chkColor");
     chkColor_->setChecked(true);
     chkImage_ = new QRadioButton(Q(lang::STR_FRAME_IMAGE), this);
     chkImage_->setObjectName("chkImage");
-    BolderColor_ = new QPushButton(this);
+    BolderColor_ = new TColorButton(this, color_);
     BolderColor_->setObjectName("BolderColor");
-    BolderColor_->setIconSize(QSize(32, 16));
-    BolderColor_->setAutoDefault(false);
+    BolderColor_->SetDialogTitle(Q(lang::STR_FRAME_COLOR));
     imgBrushView_ = new QLabel(this);
     imgBrushView_->setObjectName("imgBrush");
-    imgBrushView_->setFixedSize(48, 48);
-    imgBrushView_->setFrameShape(QFrame::Box);
+    imgBrushView_->setFixedSize(44, 44);
+    imgBrushView_->setFrameShape(QFrame::StyledPanel);
     auto* btnChange = new QPushButton(Q(lang::BTN_CHANGE), this);
     btnChange->setObjectName("btnChange");
     btnChange->setAutoDefault(false);
@@ -207,24 +209,46 @@ TfrmImageFrame::TfrmImageFrame(QWidget* parent) : QDialog(parent) {
     btnCancel->setAutoDefault(false);
 
     auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setHorizontalSpacing(14);
+    form->setVerticalSpacing(8);
     form->addRow(Q(lang::STR_FRAME_WIDTH), edtBorderWidth_);
     form->addRow(Q(lang::STR_CORNER_STYLE), cmbCornerStyle_);
     form->addRow(Q(lang::STR_FRAME_STYLE), cmbDashStyle_);
     form->addRow(Q(lang::STR_CORNER_X), edtxRadius_);
     form->addRow(Q(lang::STR_CORNER_Y), edtyRadius_);
-    form->addRow(chkColor_, BolderColor_);
+
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+
+    auto* fill = new QGridLayout;
+    fill->setHorizontalSpacing(14);
+    fill->setVerticalSpacing(8);
+    fill->addWidget(chkColor_, 0, 0);
+    fill->addWidget(BolderColor_, 0, 1, Qt::AlignLeft);
+    fill->addWidget(chkImage_, 1, 0);
     auto* imageRow = new QHBoxLayout;
+    imageRow->setSpacing(8);
     imageRow->addWidget(imgBrushView_);
     imageRow->addWidget(btnChange);
     imageRow->addStretch(1);
-    form->addRow(chkImage_, imageRow);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    fill->addLayout(imageRow, 1, 1);
+    fill->setColumnStretch(1, 1);
+
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(btnOK, QDialogButtonBox::AcceptRole);
+    buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
+
     auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(18, 18, 18, 14);
+    main->setSpacing(12);
     main->addLayout(form);
-    main->addLayout(buttons);
+    main->addWidget(rule);
+    main->addLayout(fill);
+    main->addSpacing(4);
+    main->addWidget(buttons);
+    main->setSizeConstraint(QLayout::SetFixedSize);
 
     auto update = [this] { UpdateResult(); };
     connect(edtBorderWidth_, &QSpinBox::valueChanged, this, update);
@@ -233,11 +257,8 @@ TfrmImageFrame::TfrmImageFrame(QWidget* parent) : QDialog(parent) {
     connect(cmbCornerStyle_, &QComboBox::currentIndexChanged, this, update);
     connect(cmbDashStyle_, &QComboBox::currentIndexChanged, this, update);
     connect(chkColor_, &QRadioButton::toggled, this, update); // one toggle per switch
-    connect(BolderColor_, &QPushButton::clicked, this, [this] {
-        const QColor c = QColorDialog::getColor(QColorFromColor32(color_), this, QString(),
-                                                QColorDialog::ShowAlphaChannel);
-        if (c.isValid()) SetFrameColor(Color32FromQColor(c));
-    });
+    connect(BolderColor_, &TColorButton::colorChosen, this,
+            [this](TColor32 c) { SetFrameColor(c); });
     connect(btnChange, &QPushButton::clicked, this, [this] {
         const QString file =
             QFileDialog::getOpenFileName(this, QString(), QString(), PictureFilter());
@@ -252,10 +273,8 @@ TfrmImageFrame::TfrmImageFrame(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmImageFrame::UpdateSwatches() {
-    BolderColor_->setIcon(Swatch(color_));
-    if (!imgBrush_.Empty())
-        imgBrushView_->setPixmap(QPixmap::fromImage(ToImage(imgBrush_).scaled(
-            imgBrushView_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    BolderColor_->SetColor(color_);
+    imgBrushView_->setPixmap(TilePreview(imgBrush_, imgBrushView_->contentsRect().size()));
 }
 
 void TfrmImageFrame::SetSource(const TBitmap32& source) {

@@ -2,6 +2,7 @@
 #include "Bitmap32.h"
 
 #include <QDialog>
+#include <QPixmap>
 
 #include <functional>
 
@@ -13,6 +14,8 @@ class QRadioButton;
 class QSpinBox;
 
 namespace pixmora {
+
+class TColorButton;
 
 enum TFrameCorner { fcRound = 0, fcBevel = 1, fcInnerRound = 2, fcInnerLine = 3 };
 enum TFrameDash {
@@ -88,11 +91,13 @@ private:
     QSpinBox* edtyRadius_ = nullptr;
     QRadioButton* chkColor_ = nullptr;
     QRadioButton* chkImage_ = nullptr;
-    QPushButton* BolderColor_ = nullptr;
+    TColorButton* BolderColor_ = nullptr;
     QLabel* imgBrushView_ = nullptr;
 };
 
 // A small woven canvas texture: the built-in brush and fill pictures.
 TBitmap32 BuiltInTexture();
+// `picture` tiled over `size` pixels from the top-left corner, as a brush shows it.
+QPixmap TilePreview(const TBitmap32& picture, QSize size);
 
 } // namespace pixmora

@@ -2,10 +2,12 @@
 
 #include "Language.h"
 #include "QtBridge.h"
+#include "StyleWidgets.h"
 #include "TfrmImageFrame.h"
 
-#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -37,14 +39,13 @@ TfrmPicBackground::TfrmPicBackground(QWidget* parent) : QDialog(parent) {
     chkImage_->setObjectName("chkImage");
     chkColor_ = new QRadioButton(Q(lang::STR_FRAME_COLOR), this);
     chkColor_->setObjectName("chkColor");
-    FillColor_ = new QPushButton(this);
+    FillColor_ = new TColorButton(this, color_);
     FillColor_->setObjectName("FillColor");
-    FillColor_->setIconSize(QSize(32, 16));
-    FillColor_->setAutoDefault(false);
+    FillColor_->SetDialogTitle(Q(lang::STR_FRAME_COLOR));
     imgFillView_ = new QLabel(this);
     imgFillView_->setObjectName("imgFill");
-    imgFillView_->setFixedSize(48, 48);
-    imgFillView_->setFrameShape(QFrame::Box);
+    imgFillView_->setFixedSize(44, 44);
+    imgFillView_->setFrameShape(QFrame::StyledPanel);
     auto* btnChange = new QPushButton(Q(lang::BTN_CHANGE), this);
     btnChange->setObjectName("btnChange");
     btnChange->setAutoDefault(false);
@@ -54,6 +55,8 @@ TfrmPicBackground::TfrmPicBackground(QWidget* parent) : QDialog(parent) {
         s->setRange(32, 1024);
         s->setSingleStep(10);
         s->setValue(value);
+        s->setSuffix(" px");
+        s->setMinimumWidth(120);
         return s;
     };
     edtNewWidth_ = spin("edtNewWidth", 800);
@@ -65,32 +68,47 @@ TfrmPicBackground::TfrmPicBackground(QWidget* parent) : QDialog(parent) {
     btnCancel->setObjectName("btnCancel");
     btnCancel->setAutoDefault(false);
 
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(Q(lang::STR_WIDTH), this), 0, 0);
-    grid->addWidget(edtNewWidth_, 0, 1);
-    grid->addWidget(new QLabel(Q(lang::STR_HEIGHT), this), 1, 0);
-    grid->addWidget(edtNewHeight_, 1, 1);
-    grid->addWidget(chkEmpty_, 2, 0, 1, 2);
-    grid->addWidget(chkImage_, 3, 0);
+    auto* size = new QFormLayout;
+    size->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    size->setHorizontalSpacing(14);
+    size->setVerticalSpacing(8);
+    size->addRow(Q(lang::STR_WIDTH), edtNewWidth_);
+    size->addRow(Q(lang::STR_HEIGHT), edtNewHeight_);
+
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+
+    auto* fill = new QGridLayout;
+    fill->setHorizontalSpacing(14);
+    fill->setVerticalSpacing(8);
+    fill->addWidget(chkEmpty_, 0, 0);
+    fill->addWidget(chkImage_, 1, 0);
+    fill->addWidget(chkColor_, 2, 0);
+    fill->addWidget(FillColor_, 2, 1, Qt::AlignLeft);
     auto* imageRow = new QHBoxLayout;
+    imageRow->setSpacing(8);
     imageRow->addWidget(imgFillView_);
     imageRow->addWidget(btnChange);
-    grid->addLayout(imageRow, 3, 1);
-    grid->addWidget(chkColor_, 4, 0);
-    grid->addWidget(FillColor_, 4, 1, Qt::AlignLeft);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    auto* main = new QVBoxLayout(this);
-    main->addLayout(grid);
-    main->addLayout(buttons);
+    imageRow->addStretch(1);
+    fill->addLayout(imageRow, 1, 1);
+    fill->setColumnStretch(1, 1);
 
-    connect(FillColor_, &QPushButton::clicked, this, [this] {
-        const QColor c = QColorDialog::getColor(QColorFromColor32(color_), this, QString(),
-                                                QColorDialog::ShowAlphaChannel);
-        if (c.isValid()) SetFillColor(Color32FromQColor(c));
-    });
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(btnOK, QDialogButtonBox::AcceptRole);
+    buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
+
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(18, 18, 18, 14);
+    main->setSpacing(12);
+    main->addLayout(size);
+    main->addWidget(rule);
+    main->addLayout(fill);
+    main->addSpacing(4);
+    main->addWidget(buttons);
+    main->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(FillColor_, &TColorButton::colorChosen, this, [this](TColor32 c) { SetFillColor(c); });
     connect(btnChange, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
                                                           TfrmImageFrame::PictureFilter());
@@ -102,13 +120,8 @@ TfrmPicBackground::TfrmPicBackground(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmPicBackground::UpdateSwatches() {
-    QImage img(32, 16, QImage::Format_ARGB32);
-    img.fill(QColorFromColor32(color_));
-    QPainter(&img).drawRect(0, 0, 31, 15);
-    FillColor_->setIcon(QIcon(QPixmap::fromImage(img)));
-    if (!imgFill_.Empty())
-        imgFillView_->setPixmap(QPixmap::fromImage(ToImage(imgFill_).scaled(
-            imgFillView_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    FillColor_->SetColor(color_);
+    imgFillView_->setPixmap(TilePreview(imgFill_, imgFillView_->contentsRect().size()));
 }
 
 TfrmPicBackground::TFillKind TfrmPicBackground::Fill() const {

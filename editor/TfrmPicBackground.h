@@ -10,6 +10,8 @@ class QSpinBox;
 
 namespace pixmora {
 
+class TColorButton;
+
 // Modal "New Image" dialog: the size of the new picture and what it starts with.
 class TfrmPicBackground : public QDialog {
     Q_OBJECT
@@ -38,7 +40,7 @@ private:
     QRadioButton* chkEmpty_ = nullptr;
     QRadioButton* chkImage_ = nullptr;
     QRadioButton* chkColor_ = nullptr;
-    QPushButton* FillColor_ = nullptr;
+    TColorButton* FillColor_ = nullptr;
     QLabel* imgFillView_ = nullptr;
     QSpinBox* edtNewWidth_ = nullptr;
     QSpinBox* edtNewHeight_ = nullptr;

@@ -4,11 +4,13 @@
 #include "Language.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -39,12 +41,22 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), QColor(0x80, 0x80, 0x80));
+        // A quiet checkerboard shows where the picture ends and where it is clear.
+        p.fillRect(rect(), QColor(0x3A, 0x3D, 0x42));
+        for (int y = 0; y < height(); y += 12)
+            for (int x = (y / 12) % 2 * 12; x < width(); x += 24)
+                p.fillRect(x, y, 12, 12, QColor(0x42, 0x45, 0x4A));
         if (!owner_->picture_.IsEmpty()) {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.drawImage(owner_->DisplayedPicture(), owner_->picture_.Image());
         }
         if (owner_->cropping_) {
+            // Dim what the cut leaves out.
+            QPainterPath outside;
+            outside.addRect(owner_->DisplayedPicture());
+            outside.addRect(owner_->cropRect_);
+            outside.setFillRule(Qt::OddEvenFill);
+            p.fillPath(outside, QColor(0, 0, 0, 110));
             p.setPen(QPen(Qt::red, 2));
             p.setBrush(Qt::NoBrush);
             p.drawRect(owner_->cropRect_);
@@ -88,12 +100,17 @@ TfrmPicResize::TfrmPicResize(QWidget* parent) : QDialog(parent) {
     txtResizeHint_ = new QLabel(this);
     txtResizeHint_->setObjectName("txtResizeHint");
     txtResizeHint_->setWordWrap(true);
+    txtResizeHint_->setContentsMargins(10, 8, 10, 8);
+    txtResizeHint_->setStyleSheet("QLabel#txtResizeHint { background: palette(alternate-base);"
+                                  " border: 1px solid palette(mid); border-radius: 6px; }");
 
     auto spin = [this](const char* name) {
         auto* s = new QSpinBox(this);
         s->setObjectName(name);
         s->setRange(16, 2048);
         s->setSingleStep(10);
+        s->setSuffix(" px");
+        s->setMinimumWidth(110);
         return s;
     };
     edtNewWidth_ = spin("edtNewWidth");
@@ -108,6 +125,8 @@ TfrmPicResize::TfrmPicResize(QWidget* parent) : QDialog(parent) {
     trackScale_->setValue(100);
     lblScale_ = new QLabel(this);
     lblScale_->setObjectName("lblScale");
+    lblScale_->setMinimumWidth( // the slider stays put while the number changes
+        lblScale_->fontMetrics().horizontalAdvance(Q(lang::STR_SCALE) + ": 100%") + 4);
 
     auto button = [this](const std::string& caption, const char* name) {
         auto* b = new QPushButton(Q(caption), this);
@@ -123,18 +142,22 @@ TfrmPicResize::TfrmPicResize(QWidget* parent) : QDialog(parent) {
     auto* btnCancel = button(lang::BTN_CANCEL, "btnCancel");
 
     auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(10);
+    fields->setVerticalSpacing(8);
     fields->addWidget(new QLabel(Q(lang::STR_WIDTH), this), 0, 0);
     fields->addWidget(edtNewWidth_, 0, 1);
     fields->addWidget(new QLabel(Q(lang::STR_HEIGHT), this), 1, 0);
     fields->addWidget(edtNewHeight_, 1, 1);
     fields->addWidget(chkConstrainProperty_, 2, 0, 1, 2);
     fields->addWidget(btnResize, 3, 0, 1, 2);
-    fields->addWidget(btnRoateLeft, 4, 0, 1, 2);
-    fields->addWidget(btnRotateRight, 5, 0, 1, 2);
-    fields->addWidget(btnCropImage, 6, 0, 1, 2);
-    fields->setRowStretch(7, 1);
+    fields->setRowMinimumHeight(4, 10);
+    fields->addWidget(btnRoateLeft, 5, 0, 1, 2);
+    fields->addWidget(btnRotateRight, 6, 0, 1, 2);
+    fields->addWidget(btnCropImage, 7, 0, 1, 2);
+    fields->setRowStretch(8, 1);
 
     auto* top = new QHBoxLayout;
+    top->setSpacing(16);
     auto* left = new QVBoxLayout;
     left->addWidget(vgPreivew_);
     auto* scaleRow = new QHBoxLayout;
@@ -144,15 +167,17 @@ TfrmPicResize::TfrmPicResize(QWidget* parent) : QDialog(parent) {
     top->addLayout(left);
     top->addLayout(fields);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    btnOK->setDefault(true);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(btnOK, QDialogButtonBox::AcceptRole);
+    buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
 
     auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(16, 16, 16, 12);
+    main->setSpacing(12);
     main->addWidget(txtResizeHint_);
     main->addLayout(top);
-    main->addLayout(buttons);
+    main->addWidget(buttons);
 
     connect(edtNewWidth_, &QSpinBox::valueChanged, this, &TfrmPicResize::WidthChanged);
     connect(edtNewHeight_, &QSpinBox::valueChanged, this, &TfrmPicResize::HeightChanged);

@@ -16,6 +16,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QScreen>
 #include <QTabWidget>
 
 using namespace pixmora;
@@ -161,7 +162,12 @@ TEST(ZzDialogShots, Effects) {
     }
     w.Select(objs[1]);
     QTest::qWait(800);
-    w.grab().save(QDir(ShotDir()).filePath("effects-editor.png"));
+    // From the screen, as the user sees it (a widget grab paints through an offset).
+    const QRect g = w.frameGeometry();
+    w.screen()
+        ->grabWindow(0, g.x(), g.y(), g.width(), g.height())
+        .save(QDir(ShotDir()).filePath("effects-editor.png"));
+    w.grab().save(QDir(ShotDir()).filePath("effects-editor-widgetgrab.png"));
     const TSceneBitmap flat = w.RenderCanvas(true);
     for (int i = 0; i < 6; ++i) {
         const QRect r = objs[std::size_t(i)]->BoundsInParent().toRect().adjusted(-30, -30, 30, 80);
