@@ -3,6 +3,10 @@
 #include "EditorExtensions.h"
 
 #include "AdjustmentDialogs.h"
+#include "EditorDialogRunners.h"
+#include "EffectList.h"
+
+#include <QLayout>
 
 namespace pixmora {
 
@@ -16,7 +20,13 @@ void InstallToolWindows(TEditorExtensions& table) {
 // Background, resize, frame, change-text, shape property and symbol list dialogs,
 // and the online pack download window.
 void InstallEditorDialogs(TEditorExtensions& table) {
-    (void)table;
+    table.dialogs.chooseBackground = ChooseNewPictureBackground;
+    table.dialogs.resizeLargePicture = ResizeLargePicture;
+    table.commands[EditorCommand::Resize] = RunResizeCommand;
+    table.commands[EditorCommand::ImageFrame] = RunImageFrameCommand;
+    table.dialogs.editText = EditTextObject;
+    table.dialogs.editShape = EditShapeObject;
+    table.dialogs.chooseSymbol = ChooseSymbolPath;
 }
 
 // Hue/saturation, colour balance, curves, levels, brightness/contrast.
@@ -36,7 +46,17 @@ void InstallBeautifyDialogs(TEditorExtensions& table) {
 
 } // namespace
 
+// The art-filter list on the first page.
+static void InstallEffectList(TEditorExtensions& table) {
+    table.fillEffectList = [](TfrmPicDesigner& editor, QWidget* host) {
+        auto* list = new TEffectList(editor, host);
+        host->layout()->addWidget(list);
+        list->FillEffectList();
+    };
+}
+
 void InstallEditorExtensions(TEditorExtensions& table) {
+    InstallEffectList(table);
     InstallToolWindows(table);
     InstallEditorDialogs(table);
     InstallAdjustmentDialogs(table);

@@ -92,6 +92,8 @@ struct TEditorDialogs {
 
 struct TEditorExtensions {
     TEditorDialogs dialogs;
+    // Fills the art-filter list area `host` once, when the editor window is created.
+    std::function<void(TfrmPicDesigner& editor, QWidget* host)> fillEffectList;
     std::map<EditorCommand, TEditorCommandRunner> commands;
 
     bool Has(EditorCommand c) const {

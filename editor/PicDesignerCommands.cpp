@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QMenu>
@@ -95,6 +96,12 @@ void TfrmPicDesigner::SavePicture() {
     const auto chosen = prompts_.savePicture(this, GetSpecialFolder(0), kSavePictureFilter);
     if (!chosen) return;
     const std::string name = SavePictureName(chosen->first, chosen->second);
+    // The dialog asked about the name it was given; a completed name may hit another
+    // file.
+    if (name != chosen->first && QFileInfo::exists(QString::fromStdString(name)) &&
+        !prompts_.query(this, QFileInfo(QString::fromStdString(name)).fileName().toStdString() +
+                                  " already exists. Do you want to replace it?"))
+        return;
     std::string error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = SavePictureReplacing(picture, name, &error);

@@ -5,6 +5,7 @@
 
 #include "Icons.h"
 #include "Language.h"
+#include "ObjectStyleRows.h"
 #include "Scene.h"
 #include "ShellUtils.h"
 #include "Startup.h"
@@ -75,8 +76,7 @@ TEditorPrompts DefaultPrompts() {
         }
         QString selected = filters.value(0);
         const QString name = QFileDialog::getSaveFileName(owner, Q(lang::STR_SAVE_PIC), Q(folder),
-                                                          filters.join(";;"), &selected,
-                                                          QFileDialog::DontConfirmOverwrite);
+                                                          filters.join(";;"), &selected);
         if (name.isEmpty()) return std::nullopt;
         return std::make_pair(name.toStdString(), int(filters.indexOf(selected)) + 1);
     };
@@ -128,6 +128,7 @@ TfrmPicDesigner::TfrmPicDesigner(QWidget* parent)
     BuildMenus();
     BuildLayout();
     BuildScene();
+    styleRows_ = new TObjectStyleRows(*this);
     InstallSceneCallbacks();
     SetTexts();
     // The bar starts at 10 without a zoom change: the canvas keeps its start place.
@@ -137,6 +138,7 @@ TfrmPicDesigner::TfrmPicDesigner(QWidget* parent)
     }
     UpdateZoomLabel();
     FillPictureCombo();
+    if (const auto& fill = EditorExtensions().fillEffectList) fill(*this, listFiltersHost_);
     pageRight_->setCurrentIndex(0);
     UpdateCommandStates();
     SelectionChanged(nullptr);
@@ -749,6 +751,7 @@ void TfrmPicDesigner::SetTexts() {
     if (cmbAddPicture_->count() > 0) cmbAddPicture_->setItemText(0, Q(lang::BTN_ADD_symbol));
     if (btnCropOk_) btnCropOk_->SetText(lang::BTN_CROP);
     if (btnCropCancel_) btnCropCancel_->SetText(lang::BTN_CANCEL);
+    if (styleRows_) styleRows_->SetTexts();
     UpdateZoomLabel();
     UpdateEmptyHint();
 }
@@ -800,6 +803,7 @@ void TfrmPicDesigner::SetStatusText(const QString& text) {
 }
 
 void TfrmPicDesigner::SelectionChanged(TSceneObject* s) {
+    if (styleRows_) styleRows_->Sync(s);
     if (s && s != designerRoot_)
         SetStatusText(QString("%1 x %2")
                           .arg(qRound(std::abs(s->Width())))

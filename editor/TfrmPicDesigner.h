@@ -66,6 +66,7 @@ class TButtonObject;
 class TBackgroundObject;
 class TUndoHistory;
 class TThumbnailBox;
+class TObjectStyleRows;
 class ZipReader;
 
 // The questions and file dialogs the editor asks; tests replace them.
@@ -274,6 +275,7 @@ private:
     QWidget* rgtToolbar_ = nullptr;
     QWidget* rgtProperty_ = nullptr;
     QWidget* rgtEffet_ = nullptr;
+    TObjectStyleRows* styleRows_ = nullptr; // fills the two rows above
     std::vector<std::pair<QToolButton*, QAction*>> toolButtons_;
     QToolButton* btnDelete_ = nullptr;
     QToolButton* btnUndo_ = nullptr;

@@ -158,6 +158,33 @@ TEST_F(EditorCommands, FailedSaveKeepsTheOldFileTellsTheUserAndStaysUnsaved) {
     EXPECT_FALSE(w_->Saved());
 }
 
+// The dialog confirms replacing the name it shows; a name the editor completes is
+// asked about here.
+TEST_F(EditorCommands, SaveAsksBeforeReplacingAFileUnderTheCompletedName) {
+    w_->LoadDocument(Picture(40, 40), true);
+    const std::string dir = temp_.path().toStdString() + "/";
+    const std::string old = WritePicture("photo.png", Picture(5, 5));
+    log_.queryAnswer = false;
+    log_.saveAnswers.push_back(std::make_pair(dir + "photo", 1));
+    w_->SavePicture();
+    ASSERT_EQ(log_.queries.size(), 1u);
+    EXPECT_NE(log_.queries[0].find("photo.png already exists"), std::string::npos);
+    TSceneBitmap kept;
+    ASSERT_TRUE(LoadPictureFile(old, kept));
+    EXPECT_EQ(kept.Width(), 5);
+    EXPECT_FALSE(w_->Saved());
+    log_.queryAnswer = true;
+    log_.saveAnswers.push_back(std::make_pair(dir + "photo", 1));
+    w_->SavePicture();
+    ASSERT_TRUE(LoadPictureFile(old, kept));
+    EXPECT_EQ(kept.Width(), 40);
+    EXPECT_TRUE(w_->Saved());
+    // A name kept as chosen was confirmed by the dialog already.
+    log_.saveAnswers.push_back(std::make_pair(old, 1));
+    w_->SavePicture();
+    EXPECT_EQ(log_.queries.size(), 2u);
+}
+
 TEST_F(EditorCommands, ClosingWithUnsavedWorkAsks) {
     EXPECT_TRUE(w_->close()); // an empty document has nothing to lose
     EXPECT_TRUE(log_.queries.empty());
@@ -439,8 +466,8 @@ TEST_F(EditorCommands, ContextMenusFollowTheObjectAndTheState) {
               (QStringList{QString::fromStdString(lang::BTN_SEND_BACK),
                            QString::fromStdString(lang::BTN_BRING_FRONT), "Copy", "Duplicate",
                            QString::fromStdString(lang::BTN_REMOVE),
-                           QString::fromStdString(lang::BTN_TEXT_FONT) + " (off)",
-                           QString::fromStdString(lang::BTN_PROPERTY) + " (off)"}));
+                           QString::fromStdString(lang::BTN_TEXT_FONT),
+                           QString::fromStdString(lang::BTN_PROPERTY)}));
     textMenu.actions().at(4)->trigger(); // Remove
     EXPECT_TRUE(w_->Objects().empty());
 }

@@ -43,6 +43,9 @@ protected:
         qputenv("XDG_DATA_HOME", (temp_.path() + "/data").toUtf8());
         TfrmPicDesigner::ObjectClipboard().clear();
         QApplication::clipboard()->clear();
+        // Thumbnails of every look would be built for each test's empty folder; the
+        // effect list has tests of its own.
+        EditorExtensions().fillEffectList = nullptr;
         w_ = std::make_unique<TfrmPicDesigner>();
         TEditorPrompts& p = w_->Prompts();
         p.openPicture = [this](QWidget*, const std::string&) {

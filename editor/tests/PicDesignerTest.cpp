@@ -59,11 +59,12 @@ TEST_F(PicDesigner, StartsWithAnEmptyDocumentAndTheCommandsOfItsState) {
     EXPECT_EQ(w_->Action("ActUndo")->shortcut(), QKeySequence("Ctrl+Z"));
     EXPECT_EQ(w_->Action("ActFlipHorizontal")->shortcut(), QKeySequence("Ctrl+Alt+H"));
     for (const char* on : {"ActOpen", "ActSave", "ActPhotoCollage", "ActAddText", "ActCropImage",
-                           "ActAddShadow", "ActInvert", "ActHue", "ActLevels", "ActAbout"})
+                           "ActAddShadow", "ActInvert", "ActHue", "ActLevels", "ActAbout", "ActResize",
+                           "ActImageBolder"})
         EXPECT_TRUE(w_->Action(on)->isEnabled()) << on;
     for (const char* off :
          {"ActUndo", "ActMergeLayers", "ActScreenCapture", "ActSelection", "ActDrawObject",
-          "ActResize", "ActImageBolder", "ActSkinWhite", "ActPencil", "ActTranslate"})
+          "ActSkinWhite", "ActPencil", "ActTranslate"})
         EXPECT_FALSE(w_->Action(off)->isEnabled()) << off;
 
     // The tool row in its order.

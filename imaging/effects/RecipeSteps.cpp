@@ -6,12 +6,13 @@
 #include "ColorSpace.h"
 #include "Curves.h"
 #include "GaussianBlur.h"
+#include "Gradient.h"
+#include "GradientMasks.h"
 #include "Histogram.h"
 #include "Levels.h"
+#include "Lut.h"
 #include "ParallelRows.h"
 #include "PixelOps.h"
-
-#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -20,46 +21,88 @@
 
 namespace pixmora::recipe {
 
-void Group(Img& w, std::initializer_list<GroupBlend> blends) {
+namespace {
+// Blends are per pixel, so applying the steps one after another to a whole row gives
+// what applying them pixel by pixel gives; the row kernels are vectorised.
+void RunGroup(Img& w, const Img* mask, std::initializer_list<GroupBlend> blends) {
     const std::vector<GroupBlend> steps(blends);
     for (const GroupBlend& s : steps)
         if (s.source == GroupBlend::Image &&
             (s.image->Width() != w.Width() || s.image->Height() != w.Height()))
             return;
-    ParallelRows(w.Height(), w.Width(), [&](int y) {
+    if (mask && (mask->Width() != w.Width() || mask->Height() != w.Height())) return;
+    const int width = w.Width();
+    ParallelRows(w.Height(), width, [&](int y) {
+        thread_local std::vector<TColor32> w0, src;
         TColor32* row = w.ScanLine(y);
-        std::vector<const TColor32*> srcRows;
-        for (const GroupBlend& s : steps)
-            srcRows.push_back(s.source == GroupBlend::Image ? s.image->ScanLine(y) : nullptr);
-        for (int x = 0; x < w.Width(); ++x) {
-            const TColor32 w0 = row[x];
-            TColor32 p = w0;
-            for (size_t i = 0; i < steps.size(); ++i) {
-                const GroupBlend& s = steps[i];
-                TColor32 f = s.source == GroupBlend::Colour ? s.colour
-                             : s.source == GroupBlend::W0   ? w0
-                                                            : srcRows[i][x];
-                p = BlendPixelAlpha(f, p, s.alpha, s.mode);
+        const TColor32* maskRow = mask ? mask->ScanLine(y) : nullptr;
+        w0.assign(row, row + width);
+        src.resize(std::size_t(width));
+        for (const GroupBlend& s : steps) {
+            const TColor32* from = src.data();
+            switch (s.source) {
+            case GroupBlend::Colour:
+                std::fill(src.begin(), src.end(), s.colour);
+                break;
+            case GroupBlend::Image:
+                from = s.image->ScanLine(y);
+                break;
+            case GroupBlend::W0:
+                from = w0.data();
+                break;
+            case GroupBlend::Current:
+                from = row;
+                break;
+            case GroupBlend::GreyOfGreen:
+                for (int x = 0; x < width; ++x) {
+                    const int g = GreenComponent(row[x]);
+                    src[std::size_t(x)] = Color32(g, g, g);
+                }
+                break;
             }
-            row[x] = p;
+            if (!s.strength || !maskRow) {
+                BlendRow(from, row, width, s.mode, s.alpha);
+                continue;
+            }
+            // Per-pixel strengths: masks are smooth, so runs of one strength are long.
+            for (int x = 0; x < width;) {
+                const int alpha = s.strength(maskRow[x]);
+                int end = x + 1;
+                while (end < width && s.strength(maskRow[end]) == alpha)
+                    ++end;
+                BlendRow(from + x, row + x, end - x, s.mode, alpha);
+                x = end;
+            }
         }
     });
+}
+} // namespace
+
+void Group(Img& w, std::initializer_list<GroupBlend> blends) {
+    RunGroup(w, nullptr, blends);
+}
+
+void MaskedGroup(Img& w, const Img& mask, std::initializer_list<GroupBlend> blends) {
+    RunGroup(w, &mask, blends);
 }
 
 void HSL(Img& w, double hue, double saturation, double lightness) {
     ScaleHSL(w, hue, saturation, lightness, TColorModel::HSL);
 }
 
+// The tools below keep a copy of the image they are made from, which only their
+// histograms read; the recipes take the tables and map W in place instead.
 void Curves(Img& w, std::string_view name) {
-    TgmCurvesTool tool(w);
+    TgmCurvesTool tool{Img()};
     tool.ResetAllChannels();
     tool.BuildLut(3);
     if (!LoadCurvesPreset("Adjustments\\" + std::string(name) + ".gcv", tool)) return;
-    tool.Execute(w, 3);
+    tool.BuildLut(3);
+    ApplyLut(tool.Lut(), w, w, chRGB);
 }
 
 void Levels(Img& w, std::initializer_list<LevelsSetting> settings) {
-    TgmLevelsTool tool(w);
+    TgmLevelsTool tool{Img()};
     for (const LevelsSetting& s : settings) {
         tool.SetChannel(s.channel);
         tool.SetLowInput(s.inLow);
@@ -68,15 +111,17 @@ void Levels(Img& w, std::initializer_list<LevelsSetting> settings) {
         tool.SetLowOutput(s.outLow);
         tool.SetHighOutput(s.outHigh);
     }
-    tool.Execute(w, 3);
+    tool.BuildLut(3);
+    ApplyLut(tool.Lut(), w, w, chRGB);
 }
 
 void AutoLevels(Img& w) {
-    TgmLevelsTool tool(w);
+    TgmLevelsTool tool{Img()};
     TgmGimpHistogram histogram;
     histogram.Compute(w);
     tool.AutoAdjust(histogram);
-    tool.Execute(w, 3);
+    tool.BuildLut(3);
+    ApplyLut(tool.Lut(), w, w, chRGB);
 }
 
 void Balance(const Img& src, Img& dst, Shift shadows, Shift midtones, Shift highlights,
@@ -149,16 +194,75 @@ void TwoColourMultiply(Img& w, TColor32 colour, int colourOpacity, int pixelOpac
 
 void OverlayImage(Img& w, const Img& overlay) {
     if (w.Empty() || overlay.Empty()) return;
-    const QImage wrapped(reinterpret_cast<const uchar*>(overlay.Bits()), overlay.Width(),
-                         overlay.Height(), overlay.Width() * 4, QImage::Format_ARGB32);
-    const QImage scaled =
-        wrapped.scaled(w.Width(), w.Height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_ARGB32);
-    Img stretched(w.Width(), w.Height());
-    for (int y = 0; y < w.Height(); ++y)
-        std::copy_n(reinterpret_cast<const TColor32*>(scaled.constScanLine(y)), w.Width(),
-                    stretched.ScanLine(y));
-    BlendImage(w, stretched, bmNormal, 255);
+    Img x = overlay;
+    x.SetDrawMode(dmBlend);
+    x.SetResampler(rkBilinear);
+    x.DrawTo(w, w.BoundsRect());
+}
+
+namespace {
+TPoint GradientCentre(const Img& c, const Geometry& g) {
+    const int w = c.Width(), h = c.Height();
+    return {w / 2 + int(RoundEven(g.dx * w)), h / 2 + int(RoundEven(g.dy * h))};
+}
+
+TPoint GradientPoint(const Img& c, const Geometry& g, double degrees) {
+    const TPoint m = GradientCentre(c, g);
+    const double d = g.k * std::min(c.Width() / 2.0, c.Height() / 2.0);
+    const double phi = degrees * M_PI / 180.0;
+    return {m.X + int(RoundEven(d * std::cos(phi))), m.Y + int(RoundEven(d * std::sin(phi)))};
+}
+
+void Prepare(TgmGradientItem& item, const Gradient& g) {
+    item.ClearStops();
+    for (const Stop& s : g.stops)
+        item.RGBGradient().AddStop(s.colour, s.location);
+    item.AlphaGradient().AddStopValue(255, 0.0);
+    item.AlphaGradient().AddStopValue(g.opacity == Opacity::Opaque ? 255 : 0, 1.0);
+    if (g.mid >= 0)
+        if (TgmGradientStopItem* stop = item.RGBGradient().Items(g.midAt)) stop->SetMidPoint(g.mid);
+}
+} // namespace
+
+void LinearGradient(Img& c, const Geometry& geometry, const Gradient& gradient) {
+    TgmGradientItem item;
+    Prepare(item, gradient);
+    DrawLinearGradient(&c, GradientPoint(c, geometry, geometry.theta + 180.0),
+                       GradientPoint(c, geometry, geometry.theta), gradient.reversed, &item);
+}
+
+void RadialGradient(Img& c, const Geometry& geometry, const Gradient& gradient) {
+    TgmGradientItem item;
+    Prepare(item, gradient);
+    DrawRadialGradient(&c, GradientCentre(c, geometry), GradientPoint(c, geometry, geometry.theta),
+                       gradient.reversed, &item);
+}
+
+void GradientMap(Img& c, std::initializer_list<Stop> stops, bool reversed) {
+    TgmGradientItem gradient;
+    gradient.ClearStops();
+    for (const Stop& s : stops)
+        gradient.RGBGradient().AddStop(s.colour, s.location);
+    gradient.AlphaGradient().AddStopValue(255, 0.0);
+    gradient.AlphaGradient().AddStopValue(255, 1.0);
+    TgmGradientMap map(c);
+    map.Execute(&c, &gradient, reversed);
+}
+
+void Vignette(Img& w, TColor32 centre, TColor32 edge, BlendMode mode, double scale) {
+    RadialBlend(w, centre, edge, mode, scale);
+}
+
+void DiscScreen(Img& w, int size, TColor32 colour) {
+    Img tile(size, size, colour);
+    for (int y = 0; y < size; ++y) {
+        long long left, right;
+        if (!EllipseRowSpan(1, 1, size - 1, size - 1, y, left, right)) continue;
+        for (long long x = std::max(0LL, left); x <= std::min<long long>(size - 1, right); ++x)
+            tile.SetPixel(int(x), y, 0x00000000);
+    }
+    tile.SetDrawMode(dmBlend);
+    TileImage(w, tile);
 }
 
 } // namespace pixmora::recipe

@@ -6,8 +6,11 @@
 #include "Bitmap32.h"
 #include "BlendModes.h"
 
+#include "Geometry.h"
+
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 namespace pixmora::recipe {
 
@@ -19,6 +22,14 @@ inline Img Copy(const Img& w) {
 }
 inline Img Blank(const Img& w, TColor32 colour = 0) {
     return Img(w.Width(), w.Height(), colour);
+}
+// The same into a scratch image the recipe already has: its memory is reused, which on a
+// large photo saves mapping and faulting in a fresh buffer for every step.
+inline void Copy(Img& c, const Img& w) {
+    c = w;
+}
+inline void Blank(Img& c, const Img& w, TColor32 colour = 0) {
+    c.SetSize(w.Width(), w.Height(), colour);
 }
 
 // Mode(src, M): alpha-aware blend of an image (pixel by pixel), W itself or a colour.
@@ -32,17 +43,23 @@ inline void SelfBlend(Img& w, BlendMode mode, int alpha) {
     BlendImage(w, w, mode, alpha);
 }
 
-// One blend of a braces group: the source is a colour, a scratch image or W0 (the pixel
-// as the group found it).
+// One blend of a braces group: the source is a colour, a scratch image, W0 (the pixel
+// as the group found it), the pixel as it is now, or a grey of the pixel's current green.
+// The strength is the master alpha, or per pixel a function of a mask image's pixel.
+using MaskStrength = int (*)(TColor32 maskPixel);
 struct GroupBlend {
-    enum Source { Colour, Image, W0 } source;
+    enum Source { Colour, Image, W0, Current, GreyOfGreen } source;
     BlendMode mode;
     int alpha;
     TColor32 colour = 0;
     const Img* image = nullptr;
+    MaskStrength strength = nullptr;
 };
 inline GroupBlend WithColour(BlendMode m, TColor32 c, int a) {
     return {GroupBlend::Colour, m, a, c, nullptr};
+}
+inline GroupBlend WithColour(BlendMode m, TColor32 c, MaskStrength a) {
+    return {GroupBlend::Colour, m, 0, c, nullptr, a};
 }
 inline GroupBlend WithImage(BlendMode m, const Img& i, int a) {
     return {GroupBlend::Image, m, a, 0, &i};
@@ -50,8 +67,19 @@ inline GroupBlend WithImage(BlendMode m, const Img& i, int a) {
 inline GroupBlend WithW0(BlendMode m, int a) {
     return {GroupBlend::W0, m, a};
 }
+inline GroupBlend WithW0(BlendMode m, MaskStrength a) {
+    return {GroupBlend::W0, m, 0, 0, nullptr, a};
+}
+inline GroupBlend WithCurrent(BlendMode m, int a) {
+    return {GroupBlend::Current, m, a};
+}
+inline GroupBlend WithGreyOfGreen(BlendMode m, int a) {
+    return {GroupBlend::GreyOfGreen, m, a};
+}
 // { A; B; ... }: every blend applied to a pixel in turn before the next pixel.
 void Group(Img& w, std::initializer_list<GroupBlend> blends);
+// The same with per-pixel strengths read from `mask` (of W's size).
+void MaskedGroup(Img& w, const Img& mask, std::initializer_list<GroupBlend> blends);
 
 // HSL(h, s, l): ScaleHSL with the HSL model.
 void HSL(Img& w, double hue, double saturation, double lightness);
@@ -95,5 +123,39 @@ void Blur(Img& w, double radius);
 void TwoColourMultiply(Img& w, TColor32 colour, int colourOpacity, int pixelOpacity);
 // Overlay image X: X stretched over the whole of W with alpha blending.
 void OverlayImage(Img& w, const Img& overlay);
+
+// Gradient steps. The geometry: angle θ in degrees, scale k, centre offset (dx, dy) as
+// fractions of W's size; M = W's centre moved by the offset, d = k·min(w/2, h/2) and
+// P(φ) = M + (rnd(d·cos φ), rnd(d·sin φ)). A linear gradient runs from P(θ + 180°) to
+// P(θ); a radial one has its centre at M and its radius point at P(θ).
+struct Geometry {
+    double theta, k, dx = 0, dy = 0;
+};
+struct Stop {
+    double location;
+    TColor32 colour;
+};
+// "opaque" (255 at both ends) or "opacity 255 → 0".
+enum class Opacity { Opaque, Fading };
+constexpr Opacity opaque = Opacity::Opaque, fading = Opacity::Fading;
+struct Gradient {
+    Opacity opacity;
+    std::vector<Stop> stops;
+    double mid = -1; // "mid m at i": the midpoint of colour stop midAt
+    int midAt = 0;
+    bool reversed = false;
+};
+void LinearGradient(Img& c, const Geometry& geometry, const Gradient& gradient);
+void RadialGradient(Img& c, const Geometry& geometry, const Gradient& gradient);
+// GradientMap[stops] (reversed): opaque colour stops mapped over the image's grey levels.
+void GradientMap(Img& c, std::initializer_list<Stop> stops, bool reversed = false);
+
+// Vignette(centre colour, edge colour, mode, k).
+void Vignette(Img& w, TColor32 centre, TColor32 edge, BlendMode mode, double scale);
+
+// A size × size tile of `colour` with a transparent disc filling the box (1, 1) to
+// (size − 1, size − 1), right and bottom excluded, laid over W with alpha blending from
+// the top-left corner until W is covered.
+void DiscScreen(Img& w, int size, TColor32 colour);
 
 } // namespace pixmora::recipe

@@ -4,6 +4,7 @@
 #include "EffectCatalogue.h"
 
 #include "AssetPacks.h"
+#include "ColorSpace.h"
 #include "Gradient.h"
 #include "GradientMasks.h"
 #include "PixelOps.h"
@@ -17,20 +18,7 @@ namespace pixmora::recipe {
 
 namespace {
 
-constexpr bool L = true, noL = false;
-
-void GradientMap(Img& c, std::initializer_list<std::pair<double, TColor32>> stops, bool reversed) {
-    TgmGradientItem gradient;
-    gradient.ClearStops();
-    for (auto [location, colour] : stops)
-        gradient.RGBGradient().AddStop(colour, location);
-    gradient.AlphaGradient().AddStopValue(255, 0.0);
-    gradient.AlphaGradient().AddStopValue(255, 1.0);
-    gradient.SetGradientLength(256);
-    gradient.RefreshColorTable();
-    TgmGradientMap map(c);
-    map.Execute(&c, &gradient, reversed);
-}
+constexpr bool L = true, noL = false, reversed = true;
 
 // The signed offsets of the canvas texture: a woven pattern of horizontal and vertical
 // threads with a little grain, in -75..75, beginning with the rows the look is known by.
@@ -147,7 +135,7 @@ void InFrontLight(Img& w) {
     HSL(c, 100, 0, 100);
     Group(w, {WithColour(bmExclusion, 0xFF07102E, 255), WithColour(bmSoftLight, 0xFFCCCCCC, 127),
               WithImage(bmHardLight, c, 255)});
-    c = Copy(w);
+    Copy(c, w);
     Balance(w, c, {17, 0, -3}, {15, 14, 14}, {3, 0, 2}, L);
     Blend(w, c, bmScreen, 112);
 }
@@ -195,7 +183,7 @@ void Earlbird(Img& w) {
     Levels(w, {{0, 0, 235, 0.92}});
     Blend(w, 0xFFFCF3D6, bmMultiply, 255);
     Img c = Blank(w);
-    RadialBlend(c, 0x00FFFFFF, 0xFFB8B8B8, bmNormal, 1.2);
+    Vignette(c, 0x00FFFFFF, 0xFFB8B8B8, bmNormal, 1.2);
     ApplyGamma(c, 2);
     Group(w, {WithImage(bmColorBurn, c, 255), WithImage(bmMultiply, c, 255),
               WithImage(bmMultiply, c, 255)});
@@ -209,7 +197,7 @@ void Foliage(Img& w) {
     Img c = Copy(w);
     HSL(c, 100, 0, 100);
     Blend(w, c, bmSoftLight, 255);
-    c = Copy(w);
+    Copy(c, w);
     HSL(c, 100, 0, 100);
     Blend(w, c, bmSoftLight, 74);
 }
@@ -289,7 +277,7 @@ void Lomo(Img& w) {
     Contrast(w, 170, csRed);
     Contrast(w, 170, csGreen);
     Contrast(w, 170, csGreen);
-    RadialBlend(w, 0xFFFFFFFF, 0xFF000000, bmMultiply, 1);
+    Vignette(w, 0xFFFFFFFF, 0xFF000000, bmMultiply, 1);
 }
 
 void Nashville(Img& w, const Img* mask) {
@@ -306,7 +294,7 @@ void Rainbow(Img& w) {
     Earlbird(w);
     HSL(w, 100, 100, 120);
     Img c = Blank(w);
-    RadialBlend(c, 0x00FFFFFF, 0xFFB8B8B8, bmNormal, 1.2);
+    Vignette(c, 0x00FFFFFF, 0xFFB8B8B8, bmNormal, 1.2);
     ApplyGamma(c, 2);
     if (d)
         Group(w, {WithImage(bmScreen, *d, 255), WithImage(bmColorBurn, c, 255)});
@@ -385,8 +373,8 @@ void Toaster(Img& w) {
     ApplyGamma(w, 0.8);
     SigmoidContrast(w, 1);
     SigmoidContrast(w, 1);
-    RadialBlend(w, 0x00000000, 0xFFCDC1C5, bmMultiply, 1);
-    RadialBlend(w, 0xFFFF9966, 0x00000000, bmMultiply, 1.55);
+    Vignette(w, 0x00000000, 0xFFCDC1C5, bmMultiply, 1);
+    Vignette(w, 0xFFFF9966, 0x00000000, bmMultiply, 1.55);
     HSL(w, 100, 100, 140);
 }
 
@@ -408,6 +396,271 @@ void XProll(Img& w) {
     Levels(w, {{3, 0, 255, 1.0, 0, 241}});
     Levels(w, {{3, 0, 255, 1.0, 14, 255}});
     Blend(w, 0xFFFCFFEB, bmMultiply, 255);
+}
+
+void BlueBreeze(Img& w) {
+    Curves(w, "BlueBreeze1");
+    Img c = Blank(w);
+    LinearGradient(
+        c, {135, 2.0},
+        {.opacity = opaque,
+         .stops = {{0, 0xFF97461A}, {0.3, 0xFFFBD8C5}, {0.73, 0xFF958181}, {1, 0xFF5F7287}}});
+    Blend(w, c, bmHardLight, 128);
+    Mixer(w, {{2, 0.12f, 0, 0.64f}});
+    Mixer(w, {{2, -0.1f, 0.26f, 1.02f}});
+    Curves(w, "BlueBreeze2");
+    Group(w, {WithColour(bmHue, 0xFF792C31, 51), WithColour(bmDifference, 0xFF942323, 51),
+              WithColour(bmSoftLight, 0xFFA5BFDF, 51)});
+    Balance(w, {0, 2, 5}, {0, -1, 3}, {12, 2, 10}, noL);
+}
+
+namespace {
+// Blue Night and Green Night share everything up to the Contrast(1) step.
+void NightBase(Img& w, std::string_view curves1) {
+    Balance(w, {0, 0, -10}, {0, 0, 8}, {}, noL);
+    Curves(w, curves1);
+    Blend(w, 0xFF495CBF, bmSoftLight, 107);
+    Img c = Blank(w);
+    RadialGradient(
+        c, {55.3, 1.8, 0.099, -0.045},
+        {.opacity = opaque,
+         .stops = {{0.12, 0xFF94B163}, {0.78, 0xFF0E1406}, {0.89, 0xFF0E1406}, {0.99, 0xFF0E1406}},
+         .mid = 0.2,
+         .midAt = 1});
+    Blend(w, c, bmSoftLight, 128);
+    TowardWhite(w, 3);
+    Contrast(w, 1);
+}
+} // namespace
+
+void BlueNight(Img& w) {
+    NightBase(w, "BlueNight1");
+    Img c = Blank(w);
+    RadialGradient(c, {67.62, 1.5, 0.115, -0.152},
+                   {.opacity = opaque,
+                    .stops = {{0, 0xFF99CBFF}, {0.61, 0xFF183099}, {1, 0xFF0A1029}},
+                    .mid = 0.36,
+                    .midAt = 0});
+    Blend(w, c, bmSoftLight, 179);
+    Curves(w, "BlueNight2");
+    Blend(w, 0xFF28337A, bmOverlay, 77);
+}
+
+void GreenNight(Img& w) {
+    NightBase(w, "GreenNight1");
+    Blend(w, 0xFF364531, bmSoftLight, 255);
+    Curves(w, "GreenNight2");
+    Blend(w, 0xFF28337A, bmOverlay, 77);
+}
+
+void ColdColors(Img& w) {
+    Img c = Blank(w);
+    RadialGradient(c, {90, 1.5, 0.115, -0.152},
+                   {.opacity = opaque,
+                    .stops = {{0, 0xFF99CBE1}, {0.5, 0xFF183099}, {1, 0xFF0A1029}},
+                    .mid = 0.36,
+                    .midAt = 0});
+    Blend(w, c, bmSoftLight, 179);
+    Curves(w, "ColdColors");
+    Group(w, {WithColour(bmHue, 0xFF26468C, 140), WithColour(bmSoftLight, 0xFF87898F, 102)});
+}
+
+void Copper(Img& w) {
+    Blend(w, 0xFFA36253, bmSoftLight, 204);
+    Img c = Blank(w);
+    RadialGradient(c, {44, 2.0},
+                   {.opacity = opaque,
+                    .stops = {{0, 0xFFFFFFFF},
+                              {0.02, 0xFFFFFFFF},
+                              {0.12, 0xFF94B163},
+                              {0.78, 0xFF0E1406},
+                              {0.89, 0xFF0E1406},
+                              {0.99, 0xFF0E1406}},
+                    .mid = 0.2,
+                    .midAt = 3});
+    Group(w, {WithImage(bmSoftLight, c, 102), WithColour(bmHue, 0xFF3B302D, 128)});
+    Group(w, {WithColour(bmLighten, 0xFF2E2320, 26), WithColour(bmDifference, 0xFF27110C, 74)});
+    Curves(w, "Copper");
+    Blend(w, 0xFFB18D10, bmHue, 51);
+}
+
+void DarkMagic(Img& w) {
+    Img c = Copy(w);
+    HSL(c, 100, 0, 100);
+    Blend(w, c, bmMultiply, 255);
+    Blank(c, w);
+    RadialGradient(c, {90, 1.4},
+                   {.opacity = fading,
+                    .stops = {{0, 0xFF1D0D1B}, {1, 0xFFFFFFFF}},
+                    .mid = 0.95,
+                    .midAt = 0,
+                    .reversed = true});
+    Blend(w, c, bmHardLight, 128);
+    Blank(c, w);
+    LinearGradient(
+        c, {90, 1.0},
+        {.opacity = fading, .stops = {{0, 0xFF1A1D3D}, {1, 0xFFFFFFFF}}, .reversed = true});
+    Blend(w, c, bmMultiply, 179);
+    Blank(c, w);
+    LinearGradient(c, {90, 1.0}, {.opacity = fading, .stops = {{0, 0xFF201218}, {1, 0xFFFFFFFF}}});
+    Blend(w, c, bmMultiply, 153);
+    Blank(c, w);
+    RadialGradient(c, {90, 1.0}, {.opacity = fading, .stops = {{0, 0xFFFAFAD2}, {1, 0xFFFFFFFF}}});
+    Blend(w, c, bmOverlay, 128);
+    Copy(c, w);
+    GradientMap(c, {{0, 0xFFD0A597}, {1, 0xFF290633}}, reversed);
+    Blend(w, c, bmHue, 128);
+    Balance(w, {-16, 0, 7}, {17, 26, 22}, {0, 0, -47}, L);
+    Curves(w, "DarkMagic");
+    Blank(c, w);
+    LinearGradient(
+        c, {90, 1.0},
+        {.opacity = fading, .stops = {{0, 0xFFFFFFFF}, {1, 0xFFFFFFFF}}, .reversed = true});
+    Blend(w, c, bmSoftLight, 204);
+}
+
+void MissingMile(Img& w) {
+    Img c = Copy(w);
+    Desaturate(c);
+    HSL(c, 100, 100, 106);
+    Blend(w, c, bmDarken, 255);
+    const int width = w.Width(), height = w.Height(), m = std::min(width, height);
+    EllipseGradient(c, {-width / 10, -height / 10},
+                    {width + width / 10 - 1, height + height / 10 - 1}, int(RoundEven(0.4 * m)),
+                    0xFFFFFFFF, 0xFF6F6F6F);
+    // v = the blue channel of C.
+    MaskedGroup(
+        w, c,
+        {WithColour(bmNormal, 0xFF000000, [](TColor32 v) { return 255 - BlueComponent(v); }),
+         WithGreyOfGreen(bmSoftLight, 255)});
+}
+
+void Polaroid(Img& w, TColor32 exclusion) {
+    HSL(w, 100, 80, 100);
+    Group(w, {WithColour(bmSoftLight, 0xFFC8C8C8, 255), WithColour(bmExclusion, exclusion, 255)});
+    Img c = Blank(w);
+    const int width = w.Width(), height = w.Height();
+    EllipseGradient(c, {-width / 100, -height / 100}, {width + width / 100, height + height / 100},
+                    int(RoundEven(0.21 * std::min(width, height))), 0xFF000000, 0xFFFFFFFF);
+    // g = (blue of C)·60 div 100.
+    constexpr MaskStrength g = [](TColor32 v) { return BlueComponent(v) * 60 / 100; };
+    MaskedGroup(w, c,
+                {WithW0(bmMultiply, g), WithCurrent(bmSoftLight, 180),
+                 WithColour(bmOverlay, 0xFF32325F, g)});
+    ApplyGamma(w, 1.5);
+}
+
+void PolkaDot(Img& w) {
+    Pixelate(w, 15);
+    HSL(w, 100, 130, 100);
+    DiscScreen(w, 15, 0xFF000000);
+}
+
+namespace {
+// Purple Summer, Sunlight and Sundown open the same way: a curves copy laid over at half
+// strength with a dark exclusion, then a soft diagonal wash from the upper left.
+void SummerOpening(Img& w, Img& c, std::string_view curves, TColor32 wash, double washAngle,
+                   int washAlpha) {
+    Copy(c, w);
+    Curves(c, curves);
+    Group(w, {WithImage(bmNormal, c, 128), WithColour(bmExclusion, 0xFF00081C, 255)});
+    Blank(c, w);
+    LinearGradient(c, {washAngle, 1.0, 0.033, 0.025},
+                   {.opacity = fading, .stops = {{0, wash}, {1, 0xFFFFFFFF}}, .reversed = true});
+    Blend(w, c, bmSoftLight, washAlpha);
+}
+} // namespace
+
+void PurpleSummer(Img& w) {
+    Img c;
+    SummerOpening(w, c, "PurpleSummer", 0xFFFFE7B2, -44, 125);
+    Blank(c, w);
+    LinearGradient(c, {125, 1.0}, {.opacity = fading, .stops = {{0, 0xFF9F844B}, {1, 0xFF807B3B}}});
+    Blend(w, c, bmSoftLight, 255);
+    Blank(c, w, 0x00FFFFFF);
+    RadialGradient(c, {55.3, 2.0, 0.153, -0.148},
+                   {.opacity = fading, .stops = {{0, 0xFFFFE5B8}, {1, 0xFF807B3B}}});
+    Blend(w, c, bmOverlay, 97);
+    Balance(w, {}, {5, -2, -2}, {2, -2, -10}, noL);
+    Blend(w, 0xFF0032B0, bmColor, 64);
+    Balance(w, {}, {-8, -5, 6}, {10, 7, -7}, noL);
+    Blank(c, w);
+    LinearGradient(c, {124.51, 1.0},
+                   {.opacity = fading, .stops = {{0, 0xFFFF7A83}, {1, 0xFFFFFFFF}}});
+    Blend(w, c, bmNormal, 51);
+    Blend(w, 0xFFB2B003, bmHue, 43);
+}
+
+namespace {
+// Sunlight, and Sundown with its own curves, angles and strengths.
+struct SunSettings {
+    std::string_view curves1, curves2;
+    double washAngle, glowAngle;
+    int washAlpha, glowAlpha, toneAlpha, lightAlpha;
+};
+
+void Sun(Img& w, const SunSettings& s) {
+    Img c;
+    SummerOpening(w, c, s.curves1, 0xFFD68637, s.washAngle, s.washAlpha);
+    Levels(w, {{0, 10, 244, 0.97, 0, 246}});
+    Blank(c, w, 0x00FFFFFF);
+    RadialGradient(
+        c, {s.glowAngle, 2.2, 0.296, -0.237},
+        {.opacity = opaque, .stops = {{0, 0xFF2F2D43}, {1, 0xFFFF7C00}}, .reversed = true});
+    Blend(w, c, bmSoftLight, s.glowAlpha);
+    Blank(c, w);
+    LinearGradient(c, {125, 1.0}, {.opacity = fading, .stops = {{0, 0xFF9F844B}, {1, 0xFF807B3B}}});
+    Blend(w, c, bmSoftLight, s.toneAlpha);
+    Blank(c, w, 0x00FFFFFF);
+    RadialGradient(c, {55.3, 2.2, 0.153, -0.148},
+                   {.opacity = fading, .stops = {{0, 0xFFFFE5B8}, {1, 0xFF807B3B}}});
+    Blend(w, c, bmOverlay, s.lightAlpha);
+    Balance(w, {}, {5, -2, -2}, {2, -2, -10}, L);
+    Curves(w, s.curves2);
+}
+} // namespace
+
+void Sunlight(Img& w) {
+    Sun(w, {"Sunlight1", "Sunlight2", -44, 45.9, 120, 77, 255, 99});
+}
+
+void Sundown(Img& w) {
+    Sun(w, {"Sundown1", "Sundown2", -43.96, 45.86, 125, 74, 255, 102});
+    Blend(w, 0xFF0A3B7E, bmDifference, 74);
+}
+
+void YellowBurst(Img& w) {
+    Img c = Copy(w);
+    Curves(c, "YellowBurst1");
+    Blend(w, c, bmNormal, 179);
+    Blank(c, w);
+    LinearGradient(
+        c, {137, 2.4},
+        {.opacity = opaque,
+         .stops = {{0, 0xFF97461A}, {0.3, 0xFFFBD8C5}, {0.83, 0xFF6C2E16}, {1, 0xFFEFDBCD}},
+         .mid = 0.6,
+         .midAt = 2});
+    Blur(c, 20);
+    Blend(w, c, bmSoftLight, 128);
+    Mixer(w, {{2, 0.14f, 0.14f, 0.72f}});
+    Curves(w, "YellowBurst2");
+    Group(w, {WithColour(bmOverlay, 0xFF71CA60, 128), WithColour(bmHue, 0xFF946F66, 128),
+              WithColour(bmExclusion, 0xFF020C27, 153)});
+    Blank(c, w);
+    RadialGradient(
+        c, {63, 2.0},
+        {.opacity = fading, .stops = {{0, 0xFFC59E6F}, {0.3, 0xFFE6C14C}}, .reversed = true});
+    Blend(w, c, bmMultiply, 153);
+    Copy(c, w);
+    Curves(c, "YellowBurst3");
+    Blend(w, c, bmNormal, 153);
+    Mixer(w, {{0, 0.86f, 0, 0.18f}, {1, 0, 1, 0}, {2, -0.04f, -0.02f, 1.06f}});
+    Group(w, {WithColour(bmOverlay, 0xFFEFD973, 51), WithColour(bmExclusion, 0xFF010413, 128)});
+    Blank(c, w);
+    RadialGradient(c, {60, 2.0},
+                   {.opacity = fading, .stops = {{0, 0xFFFFE7CD}, {0.3, 0xFF826545}}});
+    Blend(w, c, bmOverlay, 64);
+    Balance(w, {}, {}, {4, 0, 0}, noL);
 }
 
 } // namespace pixmora::recipe

@@ -77,15 +77,30 @@ double DevicePixelRatio(const QPainter& p) {
     return d ? d->devicePixelRatioF() : 1.0;
 }
 
-QRect DevicePixelRect(const QPainter& p) {
+QTransform ResidualTransform(QPainter& p) {
+    p.save();
+    p.resetTransform();
+    const QTransform t = p.deviceTransform();
+    p.restore();
+    return t;
+}
+
+QRect DevicePixelRect(QPainter& p) {
     QPaintDevice* d = p.device();
     if (!d) return {};
     if (d->devType() == QInternal::Image) {
         auto* img = static_cast<QImage*>(d);
         return QRect(0, 0, img->width(), img->height());
     }
-    const double dpr = d->devicePixelRatioF();
-    return QRect(0, 0, int(std::ceil(d->width() * dpr)), int(std::ceil(d->height() * dpr)));
+    // A widget painted into its window's buffer sits at its offset there.
+    return ResidualTransform(p).mapRect(QRectF(0, 0, d->width(), d->height())).toAlignedRect();
+}
+
+void DrawDevicePixels(QPainter& p, QPoint topLeft, const QImage& image) {
+    p.save();
+    p.setTransform(ResidualTransform(p).inverted());
+    p.drawImage(topLeft, image);
+    p.restore();
 }
 
 double DeviceScale(const QPainter& p) {

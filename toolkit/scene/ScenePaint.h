@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QRectF>
+#include <QTransform>
 
 class QPainter;
 
@@ -29,8 +30,15 @@ void BlurImage(QImage& image, double radius);
 
 // Device pixels per logical pixel of the painter's device.
 double DevicePixelRatio(const QPainter& p);
-// The painter's device area in device pixels.
-QRect DevicePixelRect(const QPainter& p);
+// What the painter adds to its own transform on the way to the device: the high-DPI
+// scale and, for a widget painted into its window's buffer, the widget's offset there.
+QTransform ResidualTransform(QPainter& p);
+// The painter's device area in device pixels, in the coordinates deviceTransform()
+// maps to (so a child widget's area starts at its offset in the window's buffer).
+QRect DevicePixelRect(QPainter& p);
+// Draws `image` pixel for pixel with its top-left at `topLeft`, a point in the
+// coordinates deviceTransform() maps to.
+void DrawDevicePixels(QPainter& p, QPoint topLeft, const QImage& image);
 
 // Uniform scale the painter's device transform applies (geometric mean of the axes).
 double DeviceScale(const QPainter& p);

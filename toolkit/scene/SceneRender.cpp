@@ -266,12 +266,7 @@ void PaintLayered(QPainter& p, const TSceneObject& obj, const EffectSet& fx) {
         cache->area = area;
         cache->image = std::move(out);
     }
-    p.save();
-    p.resetTransform();
-    const double dpr = DevicePixelRatio(p);
-    p.scale(1 / dpr, 1 / dpr);
-    p.drawImage(area.topLeft(), cache->image);
-    p.restore();
+    DrawDevicePixels(p, area.topLeft(), cache->image);
 }
 
 // Paints `obj` whose local box the painter's transform already maps to the device.

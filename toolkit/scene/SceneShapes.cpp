@@ -565,12 +565,7 @@ void TBlurShapeObject::Paint(QPainter& p) const {
         lp.fillPath(outline, MakeQBrush(fill_, box));
     }
     BlurImage(layer, devRadius);
-    p.save();
-    p.resetTransform();
-    const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    layer.setDevicePixelRatio(dpr);
-    p.drawImage(QPointF(area.left() / dpr, area.top() / dpr), layer);
-    p.restore();
+    DrawDevicePixels(p, area.topLeft(), layer);
 }
 void TBlurShapeObject::WriteProperties(TSceneTextWriter& w) const {
     TSceneShape::WriteProperties(w);

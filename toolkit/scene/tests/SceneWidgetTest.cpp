@@ -270,3 +270,47 @@ TEST_F(SceneWidget, DesignHideAndInvisibleObjectsAreNotHit) {
 
 } // namespace
 } // namespace pixmora
+
+namespace pixmora {
+namespace {
+
+// A scene inside a window below other widgets is painted into the window's buffer at
+// its offset: objects drawn through a layer (effects, blur shapes) must land where the
+// plain ones do, not shifted by that offset again or cut off near the bottom.
+TEST(SceneInWindow, LayeredObjectsLandInPlace) {
+    QWidget window;
+    window.resize(300, 260);
+    auto* scene = new TScene(&window);
+    scene->setGeometry(0, 100, 300, 160);
+    auto* plain = scene->Root()->Add<TRectangleObject>();
+    plain->SetBounds(10, 100, 40, 40);
+    plain->SetFillColor(0xFFFF0000);
+    plain->SetStroke(TSceneBrush::None());
+    auto* layered = scene->Root()->Add<TRectangleObject>();
+    layered->SetBounds(100, 100, 40, 40);
+    layered->SetFillColor(0xFF0000FF);
+    layered->SetStroke(TSceneBrush::None());
+    layered->Add<TShadowEffect>()->SetEnabled(false); // present: drawn through a layer
+    layered->SetOpacity(0.999);
+    auto* soft = scene->Root()->Add<TBlurRectangleObject>();
+    soft->SetBounds(200, 90, 60, 60);
+    soft->SetFillColor(0xFF00FF00);
+    // On screen, and at 200 % where the layers are made in device pixels.
+    for (const double dpr : {1.0, 2.0}) {
+        QImage shot(QSize(300, 260) * dpr, QImage::Format_ARGB32);
+        shot.setDevicePixelRatio(dpr);
+        shot.fill(Qt::white);
+        window.render(&shot);
+        auto at = [&](int x, int y) { return shot.pixelColor(int(x * dpr), int(y * dpr)); };
+        // Window coordinates: scene y + 100.
+        EXPECT_EQ(at(30, 220), QColor(255, 0, 0)) << dpr;
+        EXPECT_EQ(at(120, 220).blue(), 255) << dpr;
+        EXPECT_LT(at(120, 220).red(), 10) << dpr;
+        EXPECT_EQ(at(160, 220), at(80, 180)) << dpr; // nothing drawn twice as large
+        EXPECT_GT(at(230, 220).green(), 200) << dpr;
+        EXPECT_LT(at(230, 220).red(), 60) << dpr;
+    }
+}
+
+} // namespace
+} // namespace pixmora
