@@ -1,11 +1,13 @@
 #include "StyleWidgets.h"
 
+#include "PictureCodec.h"
 #include "QtBridge.h"
 #include "SceneTypes.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -106,6 +108,19 @@ void TColorButton::Pick() {
     const QColor c = QColorDialog::getColor(QColorFromColor32(color_), window(), dialogTitle_,
                                             QColorDialog::ShowAlphaChannel);
     if (c.isValid()) ChooseColor(Color32FromQColor(c));
+}
+
+bool ReadChosenPicture(QWidget* owner, const QString& fileName, bool showError,
+                       TBitmap32& picture) {
+    TSceneBitmap loaded;
+    if (!LoadPictureFile(fileName.toStdString(), loaded)) {
+        if (showError)
+            QMessageBox::warning(owner, owner->windowTitle(),
+                                 QObject::tr("Cannot open the picture %1.").arg(fileName));
+        return false;
+    }
+    loaded.AssignTo(picture);
+    return true;
 }
 
 } // namespace pixmora

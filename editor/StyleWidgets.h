@@ -1,6 +1,7 @@
 #pragma once
 // Small controls shared by the styling rows and the editor dialogs: a colour button
 // that opens the system colour chooser (with alpha) and the five stroke-dash samples.
+#include "Bitmap32.h"
 #include "Color32.h"
 
 #include <QIcon>
@@ -35,6 +36,10 @@ private:
     TColor32 color_;
     QString dialogTitle_;
 };
+
+// Reads a picture the user chose through the editor's codec into `picture`; when it
+// cannot be read, says so in a message box over `owner` if `showError`.
+bool ReadChosenPicture(QWidget* owner, const QString& fileName, bool showError, TBitmap32& picture);
 
 // A swatch of `color` over a checkerboard, `size` logical pixels.
 QIcon ColorSwatchIcon(TColor32 color, QSize size);

@@ -10,9 +10,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -318,17 +316,8 @@ void TfrmImageFrame::SetBrushPicture(const TBitmap32& picture) {
 }
 
 bool TfrmImageFrame::LoadBrushPicture(const QString& fileName, bool showError) {
-    QImageReader reader(fileName);
-    const QImage img = reader.read();
-    if (img.isNull()) {
-        if (showError)
-            QMessageBox::warning(
-                this, windowTitle(),
-                tr("Cannot open the picture %1: %2").arg(fileName, reader.errorString()));
-        return false;
-    }
     TBitmap32 picture;
-    AssignFromImage(picture, img);
+    if (!ReadChosenPicture(this, fileName, showError, picture)) return false;
     SetBrushPicture(picture);
     return true;
 }

@@ -10,9 +10,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -158,17 +156,8 @@ void TfrmPicBackground::SetFillPicture(const TBitmap32& picture) {
 }
 
 bool TfrmPicBackground::LoadFillPicture(const QString& fileName, bool showError) {
-    QImageReader reader(fileName);
-    const QImage img = reader.read();
-    if (img.isNull()) {
-        if (showError)
-            QMessageBox::warning(
-                this, windowTitle(),
-                tr("Cannot open the picture %1: %2").arg(fileName, reader.errorString()));
-        return false;
-    }
     TBitmap32 picture;
-    AssignFromImage(picture, img);
+    if (!ReadChosenPicture(this, fileName, showError, picture)) return false;
     SetFillPicture(picture);
     return true;
 }
