@@ -51,9 +51,6 @@ bool Parallel(const TBitmap32& src, const TRect& r) {
     return src.DrawMode() != dmCustom && std::int64_t(r.Width()) * r.Height() >= 65536;
 }
 
-} // namespace
-
-namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 // Below this a buffer comes from the ordinary heap.
 constexpr std::size_t kHugeThreshold = std::size_t(1) << 20;
