@@ -1,11 +1,16 @@
 #include "AdjustWidgets.h"
 
+#include "Language.h"
 #include "QtBridge.h"
+#include "QtText.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -103,6 +108,24 @@ QIcon MakeAdjustIcon(AdjustGlyph glyph) {
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+QHBoxLayout* PreviewOkCancelRow(QCheckBox*& chkPreview, QPushButton*& btnOK,
+                                QPushButton*& btnCancel) {
+    chkPreview = new QCheckBox(Q(lang::CHK_PREVIEW));
+    chkPreview->setObjectName("chkPreview");
+    chkPreview->setChecked(true);
+    btnOK = new QPushButton(Q(lang::BTN_OK));
+    btnOK->setObjectName("btnOK");
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(Q(lang::BTN_CANCEL));
+    btnCancel->setObjectName("btnCancel");
+    auto* row = new QHBoxLayout;
+    row->addWidget(chkPreview);
+    row->addStretch();
+    row->addWidget(btnOK);
+    row->addWidget(btnCancel);
+    return row;
 }
 
 QString SignedText(int value) {

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 class QCheckBox;
+class QHBoxLayout;
+class QPushButton;
 class QSlider;
 
 namespace pixmora {
@@ -49,6 +51,11 @@ enum class AdjustGlyph {
     PickWhite
 };
 QIcon MakeAdjustIcon(AdjustGlyph glyph);
+
+// The bottom row of the modal adjustment dialogs: a ticked Preview box, then OK (the
+// default) and Cancel on the right. Fills the three pointers.
+QHBoxLayout* PreviewOkCancelRow(QCheckBox*& chkPreview, QPushButton*& btnOK,
+                                QPushButton*& btnCancel);
 
 // "+5", "0", "-3": how the dialogs show a shift.
 QString SignedText(int value);

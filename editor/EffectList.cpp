@@ -3,6 +3,7 @@
 #include "AssetPacks.h"
 #include "EffectCatalogue.h"
 #include "Language.h"
+#include "QtText.h"
 #include "Resources.h"
 #include "SysUtils.h"
 #include "TfrmPicDesigner.h"
@@ -18,10 +19,6 @@ namespace pixmora {
 namespace {
 constexpr int kItemWidth = 64, kItemHeight = 60, kPadding = 5;
 constexpr const char* kNameKey = ".png";
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // The thumbnail fitted into an item with padding on every side.
 QIcon ThumbnailIcon(const TBitmap32& picture) {

@@ -1,6 +1,7 @@
 #include "ObjectStyleRows.h"
 
 #include "Language.h"
+#include "QtText.h"
 #include "SceneObjects.h"
 #include "SceneShapes.h"
 #include "StyleWidgets.h"
@@ -18,10 +19,6 @@
 namespace pixmora {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 const char* EffectBoxName(TEffectKind kind) {
     static const char* names[] = {"chkShadow", "chkBevels",    "chkBlur",

@@ -3,6 +3,7 @@
 #include "AdjustWidgets.h"
 #include "BrightnessContrast.h"
 #include "Language.h"
+#include "QtText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,20 +17,14 @@
 
 namespace pixmora {
 
-namespace {
-QString Text(const std::string& s) {
-    return QString::fromStdString(s);
-}
-} // namespace
-
 TfrmBrightnessDlg::TfrmBrightnessDlg(const TBitmap32& source, TPreview onPreview, QWidget* parent)
     : QDialog(parent), source_(source), result_(source), onPreview_(std::move(onPreview)) {
     setObjectName("frmBrightnessDlg");
-    setWindowTitle(Text(lang::BTN_BRIGHT));
+    setWindowTitle(Q(lang::BTN_BRIGHT));
     auto* grid = new QGridLayout;
     auto makeRow = [&](int row, const std::string& caption, const char* fieldName,
                        const char* gaugeName, QLabel*& label, QLineEdit*& field, QSlider*& gauge) {
-        label = new QLabel(Text(caption));
+        label = new QLabel(Q(caption));
         field = new QLineEdit("0");
         field->setObjectName(fieldName);
         field->setFixedWidth(56);
@@ -48,19 +43,7 @@ TfrmBrightnessDlg::TfrmBrightnessDlg(const TBitmap32& source, TPreview onPreview
     makeRow(1, lang::STR_CONTRAST, "edtContrast", "ggbrContrast", lblContrast_, edtContrast_,
             ggbrContrast_);
 
-    chkPreview_ = new QCheckBox(Text(lang::CHK_PREVIEW));
-    chkPreview_->setObjectName("chkPreview");
-    chkPreview_->setChecked(true);
-    btnOK_ = new QPushButton(Text(lang::BTN_OK));
-    btnOK_->setObjectName("btnOK");
-    btnOK_->setDefault(true);
-    btnCancel_ = new QPushButton(Text(lang::BTN_CANCEL));
-    btnCancel_->setObjectName("btnCancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(chkPreview_);
-    buttons->addStretch();
-    buttons->addWidget(btnOK_);
-    buttons->addWidget(btnCancel_);
+    auto* buttons = PreviewOkCancelRow(chkPreview_, btnOK_, btnCancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(8);

@@ -1,6 +1,7 @@
 #include "TfrmChangeShape.h"
 
 #include "Language.h"
+#include "QtText.h"
 #include "SceneShapes.h"
 #include "StyleWidgets.h"
 
@@ -21,10 +22,6 @@
 namespace pixmora {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 const std::string& EffectCaption(TEffectKind kind) {
     switch (kind) {

@@ -1,6 +1,7 @@
 #include "TfrmChangeText.h"
 
 #include "Language.h"
+#include "QtText.h"
 #include "SceneShapes.h"
 #include "StyleWidgets.h"
 
@@ -22,12 +23,6 @@
 #include <cmath>
 
 namespace pixmora {
-
-namespace {
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-} // namespace
 
 TfrmChangeText::TfrmChangeText(QWidget* parent) : QDialog(parent) {
     setObjectName("frmChangeText");

@@ -2,6 +2,7 @@
 
 #include "AdjustWidgets.h"
 #include "Language.h"
+#include "QtText.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -18,21 +19,15 @@
 
 namespace pixmora {
 
-namespace {
-QString Text(const std::string& s) {
-    return QString::fromStdString(s);
-}
-} // namespace
-
 TfrmColorBalance::TfrmColorBalance(const TBitmap32& source, TPreview onPreview, QWidget* parent)
     : QDialog(parent), source_(source), result_(source), onPreview_(std::move(onPreview)) {
     setObjectName("frmColorBalance");
-    setWindowTitle(Text(lang::STR_COLOR_BALANCE));
+    setWindowTitle(Q(lang::STR_COLOR_BALANCE));
 
-    auto* balance = new QGroupBox(Text(lang::STR_COLOR_BALANCE));
+    auto* balance = new QGroupBox(Q(lang::STR_COLOR_BALANCE));
     auto* grid = new QGridLayout(balance);
     auto* levelsRow = new QHBoxLayout;
-    levelsRow->addWidget(new QLabel(Text(lang::STR_COLOR_LEVELS)));
+    levelsRow->addWidget(new QLabel(Q(lang::STR_COLOR_LEVELS)));
     const char* fieldNames[3] = {"edtCyanToRed", "edtMagentaToGreen", "edtYellowToBlue"};
     const char* barNames[3] = {"trckbrCyanToRed", "trckbrMagentaToGreen", "trckbrYellowToBlue"};
     const std::string* left[3] = {&lang::STR_CYAN, &lang::STR_MAGENTA, &lang::STR_YELLOW};
@@ -51,46 +46,34 @@ TfrmColorBalance::TfrmColorBalance(const TBitmap32& source, TPreview onPreview, 
         bars_[c]->setTickPosition(QSlider::TicksBelow);
         bars_[c]->setTickInterval(100);
         bars_[c]->setMinimumWidth(220);
-        grid->addWidget(new QLabel(Text(*left[c])), c + 1, 0);
+        grid->addWidget(new QLabel(Q(*left[c])), c + 1, 0);
         grid->addWidget(bars_[c], c + 1, 1);
-        grid->addWidget(new QLabel(Text(*right[c])), c + 1, 2);
+        grid->addWidget(new QLabel(Q(*right[c])), c + 1, 2);
     }
     levelsRow->addStretch();
     grid->addLayout(levelsRow, 0, 0, 1, 3);
 
-    auto* tone = new QGroupBox(Text(lang::STR_TONE_BALANCE));
+    auto* tone = new QGroupBox(Q(lang::STR_TONE_BALANCE));
     auto* toneLayout = new QHBoxLayout(tone);
     auto* group = new QButtonGroup(this);
     const std::string* rangeNames[3] = {&lang::STR_SHADOWS, &lang::STR_MIDTONES,
                                         &lang::STR_HIGHLIGHTS};
     const char* radioNames[3] = {"rdbtnShadows", "rdbtnMidtones", "rdbtnHighlights"};
     for (int r = 0; r < 3; ++r) {
-        ranges_[r] = new QRadioButton(Text(*rangeNames[r]));
+        ranges_[r] = new QRadioButton(Q(*rangeNames[r]));
         ranges_[r]->setObjectName(radioNames[r]);
         group->addButton(ranges_[r], r);
         toneLayout->addWidget(ranges_[r]);
     }
     ranges_[TgmColorBalance::trMidtones]->setChecked(true);
-    chkPreserveLuminosity_ = new QCheckBox(Text(lang::STR_PRESERVELUMINOSITY));
+    chkPreserveLuminosity_ = new QCheckBox(Q(lang::STR_PRESERVELUMINOSITY));
     chkPreserveLuminosity_->setObjectName("chkPreserveLuminosity");
     chkPreserveLuminosity_->setChecked(true);
     toneLayout->addSpacing(12);
     toneLayout->addWidget(chkPreserveLuminosity_);
     toneLayout->addStretch();
 
-    chkPreview_ = new QCheckBox(Text(lang::CHK_PREVIEW));
-    chkPreview_->setObjectName("chkPreview");
-    chkPreview_->setChecked(true);
-    btnOK_ = new QPushButton(Text(lang::BTN_OK));
-    btnOK_->setObjectName("btnOK");
-    btnOK_->setDefault(true);
-    btnCancel_ = new QPushButton(Text(lang::BTN_CANCEL));
-    btnCancel_->setObjectName("btnCancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(chkPreview_);
-    buttons->addStretch();
-    buttons->addWidget(btnOK_);
-    buttons->addWidget(btnCancel_);
+    auto* buttons = PreviewOkCancelRow(chkPreview_, btnOK_, btnCancel_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(balance);

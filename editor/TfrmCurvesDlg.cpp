@@ -2,6 +2,7 @@
 
 #include "AdjustWidgets.h"
 #include "Language.h"
+#include "QtText.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -19,9 +20,6 @@
 namespace pixmora {
 
 namespace {
-QString Text(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 QToolButton* Toggle(const char* name, AdjustGlyph glyph, const QString& hint) {
     auto* b = new QToolButton;
@@ -38,15 +36,15 @@ QToolButton* Toggle(const char* name, AdjustGlyph glyph, const QString& hint) {
 TfrmCurvesDlg::TfrmCurvesDlg(const TBitmap32& source, TPreview onPreview, QWidget* parent)
     : QDialog(parent), source_(source), result_(source), onPreview_(std::move(onPreview)) {
     setObjectName("frmCurvesDlg");
-    setWindowTitle(Text(lang::STR_CURVES));
+    setWindowTitle(Q(lang::STR_CURVES));
 
     cmbbxCurvesChannel_ = new QComboBox;
     cmbbxCurvesChannel_->setObjectName("cmbbxCurvesChannel");
     for (const std::string* s :
          {&lang::STR_VALUE, &lang::STR_RED, &lang::STR_GREEN, &lang::STR_BLUE})
-        cmbbxCurvesChannel_->addItem(Text(*s));
+        cmbbxCurvesChannel_->addItem(Q(*s));
     auto* channelRow = new QHBoxLayout;
-    channelRow->addWidget(new QLabel(Text(lang::STR_CHANNEL)));
+    channelRow->addWidget(new QLabel(Q(lang::STR_CHANNEL)));
     channelRow->addWidget(cmbbxCurvesChannel_);
     channelRow->addStretch();
 
@@ -63,16 +61,16 @@ TfrmCurvesDlg::TfrmCurvesDlg(const TBitmap32& source, TPreview onPreview, QWidge
     graph->addWidget(img32Graph_, 0, 1);
     graph->addWidget(img32XRange_, 1, 1);
 
-    btnOK_ = new QPushButton(Text(lang::BTN_OK));
+    btnOK_ = new QPushButton(Q(lang::BTN_OK));
     btnOK_->setObjectName("btnOK");
-    btnCancel_ = new QPushButton(Text(lang::BTN_CANCEL));
+    btnCancel_ = new QPushButton(Q(lang::BTN_CANCEL));
     btnCancel_->setObjectName("btnCancel");
-    btnCurveChannelRest_ = new QPushButton(Text(lang::BTN_RESET_CHANNEL));
+    btnCurveChannelRest_ = new QPushButton(Q(lang::BTN_RESET_CHANNEL));
     btnCurveChannelRest_->setObjectName("btnCurveChannelRest");
-    btnCurvesResetAllChannels_ = new QPushButton(Text(lang::BTN_RESET));
+    btnCurvesResetAllChannels_ = new QPushButton(Q(lang::BTN_RESET));
     btnCurvesResetAllChannels_->setObjectName("btnCurvesResetAllChannels");
 
-    auto* typeBox = new QGroupBox(Text(lang::STR_CURVES_TYPE));
+    auto* typeBox = new QGroupBox(Q(lang::STR_CURVES_TYPE));
     auto* typeLayout = new QHBoxLayout(typeBox);
     btnSmooth_ = Toggle("btnSmooth", AdjustGlyph::SmoothCurve, QString());
     btnFree_ = Toggle("btnFree", AdjustGlyph::FreeCurve, QString());
@@ -83,9 +81,8 @@ TfrmCurvesDlg::TfrmCurvesDlg(const TBitmap32& source, TPreview onPreview, QWidge
     typeLayout->addWidget(btnFree_);
     typeLayout->addStretch();
 
-    btnLinear_ = Toggle("btnLinear", AdjustGlyph::LinearHistogram, Text(lang::STR_LINER));
-    btnLogarithmic_ =
-        Toggle("btnLogarithmic", AdjustGlyph::LogHistogram, Text(lang::STR_Logarithmic));
+    btnLinear_ = Toggle("btnLinear", AdjustGlyph::LinearHistogram, Q(lang::STR_LINER));
+    btnLogarithmic_ = Toggle("btnLogarithmic", AdjustGlyph::LogHistogram, Q(lang::STR_Logarithmic));
     auto* scaleGroup = new QButtonGroup(this);
     scaleGroup->addButton(btnLinear_, 0);
     scaleGroup->addButton(btnLogarithmic_, 1);

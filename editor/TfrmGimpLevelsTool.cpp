@@ -2,6 +2,7 @@
 
 #include "AdjustWidgets.h"
 #include "Language.h"
+#include "QtText.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -59,10 +60,6 @@ private:
 
 namespace {
 
-QString Text(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 QSpinBox* LevelField(const char* name) {
     auto* s = new TUpDownField;
     s->setObjectName(name);
@@ -85,24 +82,23 @@ QToolButton* Toggle(const char* name, AdjustGlyph glyph, const QString& hint) {
 TfrmGimpLevelsTool::TfrmGimpLevelsTool(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName("frmGimpLevelsTool");
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    setWindowTitle(Text(lang::STR_LEVELS));
+    setWindowTitle(Q(lang::STR_LEVELS));
 
     cmbbxChannel_ = new QComboBox;
     cmbbxChannel_->setObjectName("cmbbxChannel");
     for (const std::string* s :
          {&lang::STR_VALUE, &lang::STR_RED, &lang::STR_GREEN, &lang::STR_BLUE})
-        cmbbxChannel_->addItem(Text(*s));
-    btnResetChannel_ = new QPushButton(Text(lang::BTN_RESET_CHANNEL));
+        cmbbxChannel_->addItem(Q(*s));
+    btnResetChannel_ = new QPushButton(Q(lang::BTN_RESET_CHANNEL));
     btnResetChannel_->setObjectName("btnResetChannel");
-    btnLinear_ = Toggle("btnLinear", AdjustGlyph::LinearHistogram, Text(lang::STR_LINER));
-    btnLogarithmic_ =
-        Toggle("btnLogarithmic", AdjustGlyph::LogHistogram, Text(lang::STR_Logarithmic));
+    btnLinear_ = Toggle("btnLinear", AdjustGlyph::LinearHistogram, Q(lang::STR_LINER));
+    btnLogarithmic_ = Toggle("btnLogarithmic", AdjustGlyph::LogHistogram, Q(lang::STR_Logarithmic));
     btnLinear_->setChecked(true);
     auto* scaleGroup = new QButtonGroup(this);
     scaleGroup->addButton(btnLinear_, 0);
     scaleGroup->addButton(btnLogarithmic_, 1);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(Text(lang::STR_CHANNEL)));
+    top->addWidget(new QLabel(Q(lang::STR_CHANNEL)));
     top->addWidget(cmbbxChannel_);
     top->addWidget(btnResetChannel_);
     top->addStretch();
@@ -111,9 +107,9 @@ TfrmGimpLevelsTool::TfrmGimpLevelsTool(QWidget* parent) : QWidget(parent, Qt::To
 
     QFont bold = font();
     bold.setBold(true);
-    lblInputLevels_ = new QLabel(Text(lang::STR_INPUT_LEVELS));
+    lblInputLevels_ = new QLabel(Q(lang::STR_INPUT_LEVELS));
     lblInputLevels_->setFont(bold);
-    lblOutputLevels_ = new QLabel(Text(lang::STR_OUTPUT_LEVELS));
+    lblOutputLevels_ = new QLabel(Q(lang::STR_OUTPUT_LEVELS));
     lblOutputLevels_->setFont(bold);
     spnLowInput_ = LevelField("spnLowInput");
     spnGamma_ = new TGammaSpinBox;
@@ -158,13 +154,13 @@ TfrmGimpLevelsTool::TfrmGimpLevelsTool(QWidget* parent) : QWidget(parent, Qt::To
     left->addLayout(outputRow);
     left->addWidget(imgOutputBar_);
 
-    btnOK_ = new QPushButton(Text(lang::BTN_OK));
+    btnOK_ = new QPushButton(Q(lang::BTN_OK));
     btnOK_->setObjectName("btnOK");
-    btnCancel_ = new QPushButton(Text(lang::BTN_CANCEL));
+    btnCancel_ = new QPushButton(Q(lang::BTN_CANCEL));
     btnCancel_->setObjectName("btnCancel");
-    btnResetLevelsTool_ = new QPushButton(Text(lang::BTN_RESET));
+    btnResetLevelsTool_ = new QPushButton(Q(lang::BTN_RESET));
     btnResetLevelsTool_->setObjectName("btnResetLevelsTool");
-    btnAutoAdjustment_ = new QPushButton(Text(lang::BTN_AUTO));
+    btnAutoAdjustment_ = new QPushButton(Q(lang::BTN_AUTO));
     btnAutoAdjustment_->setObjectName("btnAutoAdjustment");
     btnAutoAdjustment_->setToolTip("Adjust levels automatically");
     const AdjustGlyph glyphs[3] = {AdjustGlyph::PickBlack, AdjustGlyph::PickGray,
@@ -174,11 +170,11 @@ TfrmGimpLevelsTool::TfrmGimpLevelsTool(QWidget* parent) : QWidget(parent, Qt::To
     const char* pickerNames[3] = {"btnPickBlack", "btnPickGray", "btnPickWhite"};
     auto* pickerRow = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        pickers_[i] = Toggle(pickerNames[i], glyphs[i], Text(*hints[i]));
+        pickers_[i] = Toggle(pickerNames[i], glyphs[i], Q(*hints[i]));
         connect(pickers_[i], &QToolButton::clicked, this, [this, i] { PickerClicked(i + 1); });
         pickerRow->addWidget(pickers_[i]);
     }
-    chkPreview_ = new QCheckBox(Text(lang::CHK_PREVIEW));
+    chkPreview_ = new QCheckBox(Q(lang::CHK_PREVIEW));
     chkPreview_->setObjectName("chkPreview");
     chkPreview_->setChecked(true);
     auto* right = new QVBoxLayout;

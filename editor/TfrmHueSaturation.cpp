@@ -2,6 +2,7 @@
 
 #include "AdjustWidgets.h"
 #include "Language.h"
+#include "QtText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,9 +18,6 @@
 namespace pixmora {
 
 namespace {
-QString Text(const std::string& s) {
-    return QString::fromStdString(s);
-}
 constexpr int kMiddle[3] = {180, 128, 128};
 constexpr int kRange[3] = {360, 256, 256};
 } // namespace
@@ -27,12 +25,12 @@ constexpr int kRange[3] = {360, 256, 256};
 TfrmHueSaturation::TfrmHueSaturation(const TBitmap32& source, TPreview onPreview, QWidget* parent)
     : QDialog(parent), source_(source), result_(source), onPreview_(std::move(onPreview)) {
     setObjectName("frmHueSaturation");
-    setWindowTitle(Text(lang::BTN_HUE));
+    setWindowTitle(Q(lang::BTN_HUE));
     auto* grid = new QGridLayout;
     const char* gaugeNames[3] = {"ggbrHue", "ggbrSaturation", "ggbrLightnessOrValue"};
     const char* fieldNames[3] = {"edtHue", "edtSaturation", "edtLightnessOrValue"};
-    QLabel* labels[3] = {new QLabel(Text(lang::STR_HUE)), new QLabel(Text(lang::STR_SATURATION)),
-                         new QLabel(Text(lang::STR_LIGHTNESS))};
+    QLabel* labels[3] = {new QLabel(Q(lang::STR_HUE)), new QLabel(Q(lang::STR_SATURATION)),
+                         new QLabel(Q(lang::STR_LIGHTNESS))};
     lblThird_ = labels[2];
     lblThird_->setObjectName("lblLightnessOrValue");
     for (int i = 0; i < 3; ++i) {
@@ -63,19 +61,7 @@ TfrmHueSaturation::TfrmHueSaturation(const TBitmap32& source, TPreview onPreview
     modes->addWidget(rdbtnHSV_);
     modes->addStretch();
 
-    chkPreview_ = new QCheckBox(Text(lang::CHK_PREVIEW));
-    chkPreview_->setObjectName("chkPreview");
-    chkPreview_->setChecked(true);
-    btnOK_ = new QPushButton(Text(lang::BTN_OK));
-    btnOK_->setObjectName("btnOK");
-    btnOK_->setDefault(true);
-    btnCancel_ = new QPushButton(Text(lang::BTN_CANCEL));
-    btnCancel_->setObjectName("btnCancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(chkPreview_);
-    buttons->addStretch();
-    buttons->addWidget(btnOK_);
-    buttons->addWidget(btnCancel_);
+    auto* buttons = PreviewOkCancelRow(chkPreview_, btnOK_, btnCancel_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -114,8 +100,7 @@ void TfrmHueSaturation::showEvent(QShowEvent* event) {
 }
 
 void TfrmHueSaturation::SetThirdLabel() {
-    lblThird_->setText(
-        Text(mode_ == TgmHueSaturation::HLS ? lang::STR_LIGHTNESS : lang::STR_VALUE));
+    lblThird_->setText(Q(mode_ == TgmHueSaturation::HLS ? lang::STR_LIGHTNESS : lang::STR_VALUE));
 }
 
 void TfrmHueSaturation::GaugeMoved(int i) {

@@ -2,6 +2,7 @@
 
 #include "Language.h"
 #include "QtBridge.h"
+#include "QtText.h"
 #include "StyleWidgets.h"
 
 #include <QComboBox>
@@ -21,10 +22,6 @@
 namespace pixmora {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 QPainterPath FramePath(const QRectF& r, TFrameCorner corner, double rx, double ry) {
     QPainterPath path;

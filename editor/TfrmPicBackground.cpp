@@ -2,6 +2,7 @@
 
 #include "Language.h"
 #include "QtBridge.h"
+#include "QtText.h"
 #include "StyleWidgets.h"
 #include "TfrmImageFrame.h"
 
@@ -18,12 +19,6 @@
 #include <QVBoxLayout>
 
 namespace pixmora {
-
-namespace {
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-} // namespace
 
 TfrmPicBackground::TfrmPicBackground(QWidget* parent) : QDialog(parent) {
     setWindowTitle(Q(lang::BTN_NEW_IMAGE));

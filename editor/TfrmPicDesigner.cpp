@@ -2,6 +2,7 @@
 // The document is in PicDesignerDocument.cpp, the commands in PicDesignerCommands.cpp,
 // the pictures page in PicDesignerPictures.cpp.
 #include "TfrmPicDesigner.h"
+#include "QtText.h"
 
 #include "Icons.h"
 #include "Language.h"
@@ -37,10 +38,6 @@
 namespace pixmora {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // One row of the command table: the action's object name, its caption (a language
 // string or a fixed text), shortcut, icon and what it runs.

@@ -2,6 +2,7 @@
 
 #include "Bitmap32.h"
 #include "Language.h"
+#include "QtText.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -22,9 +23,6 @@
 namespace pixmora {
 
 namespace {
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 int RoundInt(double v) {
     return int(std::lround(v));
 }

@@ -2,6 +2,7 @@
 
 #include "AssetPacks.h"
 #include "Language.h"
+#include "QtText.h"
 #include "SvgPath.h"
 
 #include <QDialogButtonBox>
@@ -15,10 +16,6 @@
 namespace pixmora {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // Paints a cell's outline when it comes into view, filled in the text colour with no
 // stroke and fitted into the cell with a margin of 4; the chosen cell gets a soft
