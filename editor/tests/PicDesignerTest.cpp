@@ -58,13 +58,12 @@ TEST_F(PicDesigner, StartsWithAnEmptyDocumentAndTheCommandsOfItsState) {
                                    "Image Filter", "Help"}));
     EXPECT_EQ(w_->Action("ActUndo")->shortcut(), QKeySequence("Ctrl+Z"));
     EXPECT_EQ(w_->Action("ActFlipHorizontal")->shortcut(), QKeySequence("Ctrl+Alt+H"));
-    for (const char* on : {"ActOpen", "ActSave", "ActPhotoCollage", "ActAddText", "ActCropImage",
-                           "ActAddShadow", "ActInvert", "ActHue", "ActLevels", "ActAbout", "ActResize",
-                           "ActImageBolder"})
+    for (const char* on :
+         {"ActOpen", "ActSave", "ActPhotoCollage", "ActAddText", "ActCropImage", "ActAddShadow",
+          "ActInvert", "ActHue", "ActLevels", "ActAbout", "ActResize", "ActImageBolder"})
         EXPECT_TRUE(w_->Action(on)->isEnabled()) << on;
-    for (const char* off :
-         {"ActUndo", "ActMergeLayers", "ActScreenCapture", "ActSelection", "ActDrawObject",
-          "ActSkinWhite", "ActPencil", "ActTranslate"})
+    for (const char* off : {"ActUndo", "ActMergeLayers", "ActScreenCapture", "ActSelection",
+                            "ActDrawObject", "ActSkinWhite", "ActPencil", "ActTranslate"})
         EXPECT_FALSE(w_->Action(off)->isEnabled()) << off;
 
     // The tool row in its order.
@@ -364,8 +363,9 @@ TEST_F(PicDesigner, OnlinePacksAreListedAndAMissingPackLeavesTheListEmpty) {
     EXPECT_EQ(combo->count(), 23);
     QTRY_VERIFY_WITH_TIMEOUT(!w_->PictureListBusy(), 20000);
 
-    // A pack smaller than 32768 bytes counts as missing: the download window is asked
-    // for, and refusing leaves the list empty.
+    // A pack smaller than 32768 bytes counts as missing: from a server source the
+    // download window is asked for, and refusing leaves the list empty.
+    qputenv("PIXMORA_ASSET_SERVER", "http://127.0.0.1:9");
     std::vector<std::string> downloads;
     TEditorDialogs& dialogs = EditorExtensions().dialogs;
     const auto saved = dialogs.downloadPack;
@@ -384,4 +384,5 @@ TEST_F(PicDesigner, OnlinePacksAreListedAndAMissingPackLeavesTheListEmpty) {
     EXPECT_EQ(downloads[0], "/photos/Hat.zip -> " + GetDataFolder() + "Hat.zip");
     EXPECT_EQ(w_->findChild<QListWidget*>("listPictures")->count(), 0);
     dialogs.downloadPack = saved;
+    qunsetenv("PIXMORA_ASSET_SERVER");
 }
