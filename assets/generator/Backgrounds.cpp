@@ -148,18 +148,19 @@ TBitmap32 Wood(unsigned light, unsigned dark, std::uint32_t seed) {
         const double joint = rowRng.Range(200, 1400);
         for (int x = 0; x < W; ++x) {
             const double fx = x + shift;
-            const double g = figure.At(std::fmod(fx, W), y) * 9 + (y % plank) * 0.045;
+            const double g = figure.At(std::fmod(fx * 0.12, W), y) * 9 + (y % plank) * 0.045;
             const double ring = 0.5 + 0.5 * std::sin(g * 2 * kPi);
             const double pores = Hash2(x / 6, y, 1 << 20, seed) * 0.08;
-            double t =
-                std::clamp(0.25 + 0.5 * ring * ring + 0.25 * fine.At(x, y) - pores, 0.0, 1.0);
+            double t = std::clamp(0.25 + 0.5 * ring * ring +
+                                      0.25 * fine.At(std::fmod(fx * 0.08, W), y) - pores,
+                                  0.0, 1.0);
             Rgb c = Scale(MixRgb(l, d, t), tone);
             // Dark gaps between planks and at the butt joint of each row.
             const int yin = y % plank;
-            if (yin < 3 || std::abs(x - joint) < 2)
-                c = Scale(c, 0.45);
-            else if (yin < 6)
-                c = Scale(c, 0.85);
+            if (yin < 2 || std::abs(x - joint) < 1.5)
+                c = Scale(c, 0.55);
+            else if (yin < 5)
+                c = Scale(c, 0.88);
             b.SetPixel(x, y, ToColor(c));
         }
     }
@@ -315,22 +316,32 @@ std::vector<std::pair<std::string, std::function<TBitmap32()>>> BackgroundPictur
         TBitmap32 b = Soft([](QPainter& p) {
             p.fillRect(QRectF(0, 0, W, H),
                        Linear({0, 0}, {0, H}, {{0, Hex(0xE4F2FF)}, {1, Hex(0xFCE8EE)}}));
-            p.setPen(QPen(Hex(0x5A3A2A), 26, Qt::SolidLine, Qt::RoundCap));
-            QPainterPath branch;
-            branch.moveTo(-20, 140);
-            branch.cubicTo(300, 120, 500, 260, 760, 210);
-            branch.moveTo(300, 150);
-            branch.cubicTo(380, 60, 460, 40, 560, 20);
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(branch);
-            p.setPen(Qt::NoPen);
             Rng rng(71);
-            for (int k = 0; k < 40; ++k) {
-                const double t = rng.Uniform();
-                const QPointF at =
-                    branch.pointAtPercent(t) + QPointF(rng.Range(-50, 50), rng.Range(-45, 45));
-                SimpleFlower(p, at, rng.Range(26, 42),
-                             Hex(rng.Uniform() < 0.5 ? 0xFFC8D8 : 0xFFE0EA), Hex(0xE0607A));
+            // Two flowering branches reaching in from opposite corners.
+            for (int corner = 0; corner < 2; ++corner) {
+                p.save();
+                if (corner) {
+                    p.translate(W, H);
+                    p.rotate(180);
+                }
+                p.scale(1.6, 1.6);
+                p.setPen(QPen(Hex(0x5A3A2A), 18, Qt::SolidLine, Qt::RoundCap));
+                QPainterPath branch;
+                branch.moveTo(-20, 140);
+                branch.cubicTo(300, 120, 500, 260, 760, 210);
+                branch.moveTo(300, 150);
+                branch.cubicTo(380, 60, 460, 40, 560, 20);
+                p.setBrush(Qt::NoBrush);
+                p.drawPath(branch);
+                p.setPen(Qt::NoPen);
+                for (int k = 0; k < 46; ++k) {
+                    const double t = rng.Uniform();
+                    const QPointF at =
+                        branch.pointAtPercent(t) + QPointF(rng.Range(-40, 40), rng.Range(-36, 36));
+                    SimpleFlower(p, at, rng.Range(18, 30),
+                                 Hex(rng.Uniform() < 0.5 ? 0xFFC8D8 : 0xFFE0EA), Hex(0xE0607A));
+                }
+                p.restore();
             }
             for (int k = 0; k < 60; ++k) { // falling petals
                 p.save();
@@ -506,7 +517,6 @@ std::vector<std::pair<std::string, std::function<TBitmap32()>>> BackgroundPictur
         Grain(b, 4, 84);
         return b;
     });
-    add("Warm Wall", [] { return Paper(0xE8D6C0, 0.02, 85); });
     return out;
 }
 

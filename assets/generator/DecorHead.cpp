@@ -106,8 +106,11 @@ void Glasses(std::vector<DecorationPack>& packs) {
             QColor frame = Hex(s.frame);
             // Temples: short arms going back at the outer edges.
             p.setBrush(Sheen(QRectF(0, cy - 60, 540, 20), frame));
-            p.drawRoundedRect(QRectF(4, lensL.boundingRect().top() + 14, 34, 11), 5, 5);
-            p.drawRoundedRect(QRectF(502, lensR.boundingRect().top() + 14, 34, 11), 5, 5);
+            // The hinges sit on the lenses' outer edges and reach back out of the picture.
+            const double reach = std::max(34.0, lensL.boundingRect().left() + 6);
+            const double hingeY = std::max(lensL.boundingRect().top(), cy - lh * 0.45) + 10;
+            p.drawRoundedRect(QRectF(reach - 34, hingeY, 40, 11), 5, 5);
+            p.drawRoundedRect(QRectF(540 - reach - 6, hingeY, 40, 11), 5, 5);
             // Lenses.
             for (const QPainterPath* lens : {&lensL, &lensR}) {
                 QRectF b = lens->boundingRect();
@@ -321,14 +324,17 @@ void Hat(std::vector<DecorationPack>& packs) {
                 for (int x = 116; x < 390; x += 12)
                     p.drawLine(QPointF(x, base - 64), QPointF(x, base - 12));
                 p.setPen(Qt::NoPen);
-                // Pompom.
+                // Pompom: a soft ball with yarn ends standing out of it.
+                p.setBrush(Radial(QPointF(cx - 14, 60), 60,
+                                  {{0, Tone(band, 1.05)}, {0.7, band}, {1, Tone(band, 0.75)}}));
+                p.drawEllipse(QPointF(cx, 72), 46, 44);
                 Rng rng(3000 + i);
                 for (int k = 0; k < 160; ++k) {
                     const double a = rng.Range(0, 2 * kPi), r = 44 * std::sqrt(rng.Uniform());
                     p.setPen(
-                        QPen(Tone(band, rng.Range(0.8, 1.05)), 3, Qt::SolidLine, Qt::RoundCap));
+                        QPen(Tone(band, rng.Range(0.72, 1.0)), 2.5, Qt::SolidLine, Qt::RoundCap));
                     const QPointF at(cx + std::cos(a) * r, 72 + std::sin(a) * r);
-                    p.drawLine(at, at + QPointF(std::cos(a), std::sin(a)) * 10);
+                    p.drawLine(at, at + QPointF(std::cos(a), std::sin(a)) * 8);
                 }
                 p.setPen(Qt::NoPen);
                 break;
@@ -723,6 +729,10 @@ void Wigs(std::vector<DecorationPack>& packs) {
             fringe.cubicTo(120, 120, 360, 120, 370, 250);
             fringe.cubicTo(330, 200, 300, 190, 250, 196);
             fringe.cubicTo(200, 190, 150, 220, 110, 250);
+            // Below the face the hair falls behind the shoulders: the neck stays clear.
+            QPainterPath neck;
+            neck.addRoundedRect(QRectF(cx - 92, 300, 184, 320), 40, 40);
+            face = face.united(neck);
             QPainterPath hair = outer.subtracted(face).united(fringe.intersected(outer));
             p.setBrush(
                 Linear({0, 40}, {0, 600}, {{0, Tone(c, 1.15)}, {0.5, c}, {1, Tone(c, 0.7)}}));
@@ -780,8 +790,10 @@ void Wigs(std::vector<DecorationPack>& packs) {
             p.setPen(Qt::NoPen);
             // The sheen: a light ring across the crown.
             p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(QColor(255, 255, 255, 70), 34, Qt::SolidLine, Qt::RoundCap));
-            p.drawArc(QRectF(100, 90, 280, 240), 35 * 16, 110 * 16);
+            for (int k = 0; k < 4; ++k) {
+                p.setPen(QPen(QColor(255, 255, 255, 14), 40 - k * 9, Qt::SolidLine, Qt::RoundCap));
+                p.drawArc(QRectF(100, 84, 280, 240), 40 * 16, 100 * 16);
+            }
             p.setPen(Qt::NoPen);
             p.restore();
             if (s.kind == Pigtails) {
@@ -1087,10 +1099,10 @@ void Masks(std::vector<DecorationPack>& packs) {
         {0xE8A030, 0x6A2A1A, 3}, {0x1A2A6A, 0xF2C12E, 4}, {0x8A1E4A, 0xE8B4A0, 5}};
     for (int i = 0; i < 12; ++i) {
         const Style s = styles[i];
-        Decoration d{500, 300, nullptr, {0, 6, 6, 0.32}};
+        Decoration d{500, 340, nullptr, {0, 6, 6, 0.32}};
         d.draw = [=](QPainter& p) {
             const QColor body = Hex(s.body), trim = Hex(s.trim);
-            const double cx = 250, cy = 190;
+            const double cx = 250, cy = 220;
             QPainterPath mask;
             if (s.kind == 3) { // butterfly wings
                 for (int side : {-1, 1}) {
@@ -1121,9 +1133,9 @@ void Masks(std::vector<DecorationPack>& packs) {
                 if (s.kind == 2) {
                     for (int side : {-1, 1}) {
                         QPainterPath ear;
-                        ear.moveTo(cx + side * 110, cy - 86);
-                        ear.lineTo(cx + side * 210, cy - 170);
-                        ear.lineTo(cx + side * 200, cy - 70);
+                        ear.moveTo(cx + side * 80, cy - 50);
+                        ear.lineTo(cx + side * 205, cy - 175);
+                        ear.lineTo(cx + side * 214, cy - 40);
                         ear.closeSubpath();
                         mask.addPath(ear);
                     }
@@ -1145,8 +1157,9 @@ void Masks(std::vector<DecorationPack>& packs) {
                 Rng rng(6000 + i);
                 for (int k = 0; k < 5; ++k) {
                     p.save();
-                    p.translate(cx + 190, cy - 60);
-                    p.rotate(-20 + k * 14);
+                    p.translate(cx + 170, cy - 50);
+                    p.rotate(-44 + k * 14);
+                    p.scale(0.85, 0.85);
                     QPainterPath f;
                     f.moveTo(0, 0);
                     f.cubicTo(34, -60, 26, -140, 0, -180);

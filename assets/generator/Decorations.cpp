@@ -155,7 +155,7 @@ std::vector<DecorationPack> DecorationPacks() {
     for (const char* name : order) {
         auto it = std::find_if(all.begin(), all.end(),
                                [&](const DecorationPack& p) { return p.name == name; });
-        if (it == all.end()) continue; // DEVSKIP
+        if (it == all.end()) throw std::runtime_error(std::string("no drawing for pack ") + name);
         sorted.push_back(std::move(*it));
     }
     return sorted;

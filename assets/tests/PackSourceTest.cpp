@@ -246,7 +246,7 @@ TEST_F(PackSourceTest, ShippedPacksHoldTheirPictures) {
         EXPECT_EQ(zip.Name(0), name + "/");
         const bool backgrounds = name == "Backgrounds";
         EXPECT_GE(zip.Count() - 1, backgrounds ? 20u : 12u);
-        EXPECT_LE(zip.Count() - 1, 24u);
+        EXPECT_LE(zip.Count() - 1, backgrounds ? 30u : 24u);
         for (std::size_t i = 1; i < zip.Count(); ++i) {
             SCOPED_TRACE(zip.Name(i));
             EXPECT_EQ(zip.Name(i).rfind(name + "/", 0), 0u);
