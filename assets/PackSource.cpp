@@ -57,14 +57,12 @@ bool PackBytesUsable(const std::vector<std::uint8_t>& bytes) {
 
 std::string LocalPackFolder() {
     std::error_code ec;
-    fs::path dir = fs::path(GetExeDir());
-    for (int up = 0; up < 4 && !dir.empty(); ++up) {
-        fs::path packs = dir / "share" / "zentrox-pixmora" / "packs";
+    fs::path dir = fs::path(RemovePathDelimiter(GetExeDir()));
+    for (int up = 0; up < 3 && !dir.empty(); ++up) {
+        const fs::path packs = dir / "share" / "zentrox-pixmora" / "packs";
         if (fs::is_directory(packs, ec)) return AddPathDelimiter(packs.lexically_normal().string());
-        fs::path parent = dir.parent_path();
-        if (parent == dir) break;
-        dir = parent;
-        if (dir.filename().empty()) dir = dir.parent_path(); // "a/b/" -> "a/b"
+        if (dir.parent_path() == dir) break;
+        dir = dir.parent_path();
     }
     return {};
 }

@@ -505,26 +505,36 @@ void Crowns(std::vector<DecorationPack>& packs) {
             const QColor metal = Hex(s.metal), gem = Hex(s.gem), gem2 = Hex(s.gem2);
             const double cx = 220, base = 320;
             if (s.laurel) {
-                for (int side : {-1, 1})
-                    for (int k = 0; k < 11; ++k) {
-                        const double a = (200 + k * 14) * kPi / 180;
-                        const QPointF at(cx + side * std::cos(a) * -170,
-                                         base - 40 + std::sin(a) * 150 + 150);
-                        p.save();
-                        p.translate(at);
-                        p.rotate(side * (k * 14 - 60));
-                        QPainterPath leaf;
-                        leaf.moveTo(0, 0);
-                        leaf.quadTo(22, -26, 0, -64);
-                        leaf.quadTo(-22, -26, 0, 0);
-                        p.setBrush(Sheen(QRectF(-20, -64, 40, 64), metal, false));
-                        p.drawPath(leaf);
-                        p.setPen(QPen(Tone(metal, 0.6), 1.5));
-                        p.drawLine(QPointF(0, -4), QPointF(0, -58));
-                        p.setPen(Qt::NoPen);
-                        p.restore();
+                // A wreath seen from the front: two branches running from the front,
+                // round the head, to the back; leaves point backwards along them.
+                for (int side : {-1, 1}) {
+                    QPainterPath branch;
+                    branch.moveTo(cx, base - 10);
+                    branch.cubicTo(cx + side * 120, base - 4, cx + side * 200, base - 60,
+                                   cx + side * 150, base - 120);
+                    p.strokePath(branch, QPen(Tone(metal, 0.7), 6, Qt::SolidLine, Qt::RoundCap));
+                    for (int k = 0; k < 14; ++k) {
+                        const double t = 0.04 + k * 0.07;
+                        const QPointF at = branch.pointAtPercent(t);
+                        const double along = -branch.angleAtPercent(t);
+                        for (int flip : {-1, 1}) {
+                            p.save();
+                            p.translate(at);
+                            p.rotate(along + flip * 38);
+                            QPainterPath leaf;
+                            leaf.moveTo(0, 0);
+                            leaf.quadTo(26 - k, -16, 58 - k * 1.5, 0);
+                            leaf.quadTo(26 - k, 16, 0, 0);
+                            p.setBrush(Sheen(QRectF(0, -16, 58, 32), metal));
+                            p.drawPath(leaf);
+                            p.setPen(QPen(Tone(metal, 0.6), 1.2));
+                            p.drawLine(QPointF(4, 0), QPointF(50 - k * 1.5, 0));
+                            p.setPen(Qt::NoPen);
+                            p.restore();
+                        }
                     }
-                Gem(p, QPointF(cx, base - 26), 20, gem);
+                }
+                Gem(p, QPointF(cx, base - 14), 22, gem);
                 return;
             }
             if (s.tiara) {

@@ -13,20 +13,55 @@ TBitmap32 RenderDecoration(const Decoration& d) {
     });
     if (d.soften > 0) ClampBlur(art, d.soften, 3);
     if (d.shadow.opacity <= 0) return art;
-    // The shadow is the picture's own silhouette, blurred, darkened and offset.
-    TBitmap32 out(d.width, d.height);
+    // The shadow is the picture's own silhouette, blurred and offset; only its alpha
+    // is blurred (one channel, three box passes), then the art is laid over it.
+    const int w = d.width, h = d.height, r = d.shadow.blur;
     const int ox = int(std::lround(d.shadow.dx)), oy = int(std::lround(d.shadow.dy));
-    for (int y = 0; y < d.height; ++y)
-        for (int x = 0; x < d.width; ++x) {
+    std::vector<float> a(std::size_t(w) * h, 0.f), line(std::size_t(std::max(w, h)));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
             const int sx = x - ox, sy = y - oy;
-            double a = 0;
-            if (sx >= 0 && sy >= 0 && sx < d.width && sy < d.height)
-                a = pixmora::AlphaComponent(art.Pixel(sx, sy)) * d.shadow.opacity;
-            out.SetPixel(x, y, pixmora::Color32(20, 14, 10, Clamp8(a)));
+            if (sx >= 0 && sy >= 0 && sx < w && sy < h)
+                a[std::size_t(y) * w + x] = float(pixmora::AlphaComponent(art.Pixel(sx, sy)));
         }
-    ClampBlur(out, d.shadow.blur, 3);
-    BlendOver(out, art, 0, 0);
-    return out;
+    auto pass = [&](float* first, int n, std::ptrdiff_t stride) {
+        for (int i = 0; i < n; ++i)
+            line[std::size_t(i)] = first[i * stride];
+        auto at = [&](int i) { return line[std::size_t(std::clamp(i, 0, n - 1))]; };
+        double sum = 0;
+        for (int i = -r; i <= r; ++i)
+            sum += at(i);
+        const double k = 1.0 / (2 * r + 1);
+        for (int i = 0; i < n; ++i) {
+            first[i * stride] = float(sum * k);
+            sum += at(i + r + 1) - at(i - r);
+        }
+    };
+    if (r > 0)
+        for (int p = 0; p < 3; ++p) {
+            for (int y = 0; y < h; ++y)
+                pass(a.data() + std::size_t(y) * w, w, 1);
+            for (int x = 0; x < w; ++x)
+                pass(a.data() + x, h, w);
+        }
+    for (int y = 0; y < h; ++y) {
+        TColor32* row = art.ScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const double sa = a[std::size_t(y) * w + x] * d.shadow.opacity / 255.0;
+            const TColor32 c = row[x];
+            const double ta = pixmora::AlphaComponent(c) / 255.0;
+            const double oa = ta + sa * (1 - ta);
+            if (oa <= 0) continue;
+            // Shadow colour: a warm near-black.
+            auto ch = [&](int top, double under) {
+                return (top * ta + under * sa * (1 - ta)) / oa;
+            };
+            row[x] = pixmora::Color32(Clamp8(ch(pixmora::RedComponent(c), 20)),
+                                      Clamp8(ch(pixmora::GreenComponent(c), 14)),
+                                      Clamp8(ch(pixmora::BlueComponent(c), 10)), Clamp8(oa * 255));
+        }
+    }
+    return art;
 }
 
 QLinearGradient Sheen(const QRectF& r, const QColor& base, bool vertical) {

@@ -266,14 +266,15 @@ TEST_F(PackSourceTest, ShippedPacksHoldTheirPictures) {
             EXPECT_GE(longer, 180);
             EXPECT_LE(longer, 640);
             // Drawn to lie over a photo: clear around, something solid or soft inside.
+            // Every fifth pixel is plenty to judge the coverage.
             int clear = 0, covered = 0;
-            for (std::size_t k = 0; k < picture->PixelCount(); ++k) {
+            for (std::size_t k = 0; k < picture->PixelCount(); k += 5) {
                 const int a = AlphaComponent(picture->Bits()[k]);
                 clear += a == 0;
                 covered += a > 40;
             }
-            EXPECT_GT(clear, int(picture->PixelCount() / 20));
-            EXPECT_GT(covered, int(picture->PixelCount() / 20));
+            EXPECT_GT(clear, int(picture->PixelCount() / 100));
+            EXPECT_GT(covered, int(picture->PixelCount() / 100));
         }
     }
 }
