@@ -114,7 +114,9 @@ PackState PreparePack(const std::string& fileName) {
     // Written beside the target and renamed when complete, so no half-copied pack is
     // ever taken for a present one.
     fs::path part = target;
-    part += "." + std::to_string(getpid()) + ".part";
+    part += '.';
+    part += std::to_string(getpid());
+    part += ".part";
     std::error_code ec;
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
