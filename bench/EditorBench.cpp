@@ -10,9 +10,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QSlider>
 #include <QImageWriter>
 #include <QPixmap>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "AdjustWidgets.h"
 
-#include "PreviewDialog.h"
 #include "Language.h"
+#include "PreviewDialog.h"
 #include "QtBridge.h"
 #include "QtText.h"
 

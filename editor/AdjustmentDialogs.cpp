@@ -1,11 +1,11 @@
 #include "AdjustmentDialogs.h"
 
+#include "EditorHost.h"
 #include "TfrmBrightnessDlg.h"
 #include "TfrmColorBalance.h"
 #include "TfrmCurvesDlg.h"
 #include "TfrmGimpLevelsTool.h"
 #include "TfrmHueSaturation.h"
-#include "EditorHost.h"
 
 #include <QPointer>
 

@@ -127,14 +127,14 @@ std::vector<TEditorCommandRow> EditorCommandRows() {
     Context(Separated(add(Row("ActBringToFront", lang::BTN_BRING_FRONT, M::Edit, E::BringToFront,
                               ctrl | Qt::Key_F))),
             C::Object, 2);
-    Context(add(Row("ActSendToBack", lang::BTN_SEND_BACK, M::Edit, E::SendToBack,
-                    ctrl | Qt::Key_B)),
-            C::Object, 1);
+    Context(
+        add(Row("ActSendToBack", lang::BTN_SEND_BACK, M::Edit, E::SendToBack, ctrl | Qt::Key_B)),
+        C::Object, 1);
     Separated(add(Row("ActZoomOut", lang::STR_ZOOMOUT, M::Edit, E::ZoomOut, ctrl | Qt::Key_F1)));
     add(Row("ActZoomIn", lang::STR_ZOOMIN, M::Edit, E::ZoomIn, ctrl | Qt::Key_F2));
     {
-        TEditorCommandRow& merge = Separated(
-            add(Row("ActMergeLayers", lang::BTN_MERGE_LAYERS, M::Edit, E::Merge, ctrl | Qt::Key_M)));
+        TEditorCommandRow& merge = Separated(add(
+            Row("ActMergeLayers", lang::BTN_MERGE_LAYERS, M::Edit, E::Merge, ctrl | Qt::Key_M)));
         merge.enabled = [](TEditorHost& host) { return host.HasObjects(); };
     }
     add(Row("ActSelection", lang::STR_PIC_SELECTION, M::Edit, E::Selection));
@@ -157,8 +157,7 @@ std::vector<TEditorCommandRow> EditorCommandRows() {
     Tool(add(Row("ActAddLine", lang::BTN_ADD_LINE, M::Add, E::Line)), "btnLine", 36);
     Tool(add(Row("ActAddArrow", lang::BTN_ADD_ARROW, M::Add, E::Arrow)), "btnArrow", 37);
     Tool(add(Row("ActAddRoundPop", lang::BTN_ADD_SPEAK_POP, M::Add, E::RoundPop)), "btnPop1", 40);
-    Tool(add(Row("ActAddRectPop", lang::BTN_ADD_RECT_POP, M::Add, E::RectPop)), "btnSpeakPop",
-         41);
+    Tool(add(Row("ActAddRectPop", lang::BTN_ADD_RECT_POP, M::Add, E::RectPop)), "btnSpeakPop", 41);
     Tool(add(Row("ActAddCloudPop", lang::BTN_ADD_CLOUD_POP, M::Add, E::CloudPop)), "btnPop2", 42);
     Tool(add(Row("ActAddStarPop", lang::BTN_ADD_STAR_POP, M::Add, E::StarPop)), "btnPopStar", 43);
     Tool(add(Row("ActAddSymbol", lang::BTN_ADD_symbol, M::Add, E::Symbol)), "btnPopFont", 44);

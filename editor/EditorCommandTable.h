@@ -43,7 +43,7 @@ enum class TEditorMenu { None, File, Edit, Add, Adjust, Beautify, Filter, Help }
 
 struct TEditorMenuSpec {
     TEditorMenu menu;
-    const char* objectName;    // "mnuFile"
+    const char* objectName;     // "mnuFile"
     const std::string* caption; // language string
 };
 // The seven menus of the bar, in order.

@@ -59,8 +59,7 @@ void RunImageFrameCommand(TEditorHost& host) {
         host.Document().ReplacePicture(framed);
         host.AutoZoomCanvas();
     };
-    if (!TfrmImageFrame::Execute(host.DialogParent(), source, result, preview))
-        doc.UndoLastEdit();
+    if (!TfrmImageFrame::Execute(host.DialogParent(), source, result, preview)) doc.UndoLastEdit();
 }
 
 namespace {

@@ -1,12 +1,12 @@
 #include "EffectList.h"
 
 #include "AssetPacks.h"
+#include "EditorHost.h"
 #include "EffectCatalogue.h"
 #include "Language.h"
 #include "QtText.h"
 #include "Resources.h"
 #include "SysUtils.h"
-#include "EditorHost.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -423,8 +423,8 @@ void TfrmPicDesigner::Invert() {
 
 void TfrmPicDesigner::ShowContextMenu(TSceneObject* obj, QMenu& menu) {
     if (cropMode_ || !obj || obj == designerRoot_) return;
-    const TContextTarget target = obj == editorStore_ ? TContextTarget::Canvas
-                                                      : TContextTarget::Object;
+    const TContextTarget target =
+        obj == editorStore_ ? TContextTarget::Canvas : TContextTarget::Object;
     // The rows offered for this object, by slot; a separator between groups of ten.
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < table_.rows.size(); ++i) {
@@ -441,8 +441,8 @@ void TfrmPicDesigner::ShowContextMenu(TSceneObject* obj, QMenu& menu) {
         if (group >= 0 && r.contextSlot / 10 != group) menu.addSeparator();
         group = r.contextSlot / 10;
         QAction* command = Action(r.action.c_str());
-        const QString caption = r.contextCaption ? QString::fromStdString(*r.contextCaption)
-                                                 : command->text();
+        const QString caption =
+            r.contextCaption ? QString::fromStdString(*r.contextCaption) : command->text();
         // Items carry the icons of the menu commands they repeat.
         QAction* a = menu.addAction(command->icon(), caption);
         a->setEnabled(command->isEnabled());

@@ -16,10 +16,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QSlider>
-#include <QTimer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -303,8 +303,8 @@ void TfrmPicDesigner::ExtendCanvasToContent() {
         corners.emplace_back(obj->X() + std::abs(obj->Width()), obj->Y() + std::abs(obj->Height()));
     const TSceneBitmap& pic = RootBitmap();
     const QSizeF size =
-        TCanvasLayout::GrowToContent(QSizeF(editorStore_->Width(), editorStore_->Height()),
-                                     corners, QSizeF(pic.Width(), pic.Height()));
+        TCanvasLayout::GrowToContent(QSizeF(editorStore_->Width(), editorStore_->Height()), corners,
+                                     QSizeF(pic.Width(), pic.Height()));
     editorStore_->SetSize(size.width(), size.height());
 }
 

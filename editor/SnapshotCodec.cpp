@@ -54,36 +54,36 @@ std::vector<std::uint8_t> EncodeSnapshot(const TSceneBitmap& picture) {
     const int w = picture.IsEmpty() ? 0 : picture.Width();
     const int h = picture.IsEmpty() ? 0 : picture.Height();
     const std::size_t rowBytes = std::size_t(w) * 4;
-    const int rowsPerStripe =
-        rowBytes ? int(std::max<std::size_t>(1, kStripeBytes / rowBytes)) : 1;
+    const int rowsPerStripe = rowBytes ? int(std::max<std::size_t>(1, kStripeBytes / rowBytes)) : 1;
     const int stripes = h ? (h + rowsPerStripe - 1) / rowsPerStripe : 0;
 
     std::vector<std::vector<std::uint8_t>> packed(static_cast<std::size_t>(stripes));
     bool failed = false;
 #pragma omp parallel for schedule(dynamic) reduction(|| : failed)
-    for (int s = 0; s < stripes; ++s) try {
-        const int y0 = s * rowsPerStripe, y1 = std::min(h, y0 + rowsPerStripe);
-        std::vector<TColor32> diff(std::size_t(y1 - y0) * std::size_t(w));
-        for (int y = y0; y < y1; ++y)
-            Difference(picture.ScanLine(y), w, diff.data() + std::size_t(y - y0) * w);
-        const std::size_t rawSize = diff.size() * 4;
-        std::vector<std::uint8_t>& out = packed[std::size_t(s)];
-        out.resize(ZSTD_compressBound(rawSize));
-        // With a checksum a damaged file is refused instead of giving wrong pixels.
-        ZSTD_CCtx* cctx = ZSTD_createCCtx();
-        ZSTD_CCtx_setParameter(cctx, ZSTD_c_compressionLevel, kLevel);
-        ZSTD_CCtx_setParameter(cctx, ZSTD_c_checksumFlag, 1);
-        const std::size_t n =
-            cctx ? ZSTD_compress2(cctx, out.data(), out.size(), diff.data(), rawSize) : 0;
-        ZSTD_freeCCtx(cctx);
-        if (!cctx) failed = true;
-        if (ZSTD_isError(n))
+    for (int s = 0; s < stripes; ++s)
+        try {
+            const int y0 = s * rowsPerStripe, y1 = std::min(h, y0 + rowsPerStripe);
+            std::vector<TColor32> diff(std::size_t(y1 - y0) * std::size_t(w));
+            for (int y = y0; y < y1; ++y)
+                Difference(picture.ScanLine(y), w, diff.data() + std::size_t(y - y0) * w);
+            const std::size_t rawSize = diff.size() * 4;
+            std::vector<std::uint8_t>& out = packed[std::size_t(s)];
+            out.resize(ZSTD_compressBound(rawSize));
+            // With a checksum a damaged file is refused instead of giving wrong pixels.
+            ZSTD_CCtx* cctx = ZSTD_createCCtx();
+            ZSTD_CCtx_setParameter(cctx, ZSTD_c_compressionLevel, kLevel);
+            ZSTD_CCtx_setParameter(cctx, ZSTD_c_checksumFlag, 1);
+            const std::size_t n =
+                cctx ? ZSTD_compress2(cctx, out.data(), out.size(), diff.data(), rawSize) : 0;
+            ZSTD_freeCCtx(cctx);
+            if (!cctx) failed = true;
+            if (ZSTD_isError(n))
+                failed = true;
+            else if (cctx)
+                out.resize(n);
+        } catch (...) { // nothing may leave a parallel loop: out of memory fails the snapshot
             failed = true;
-        else if (cctx)
-            out.resize(n);
-    } catch (...) { // nothing may leave a parallel loop: out of memory fails the snapshot
-        failed = true;
-    }
+        }
     if (failed) return {};
 
     std::vector<std::uint8_t> out(kMagic.begin(), kMagic.end());
@@ -141,8 +141,7 @@ bool DecodeSnapshot(std::span<const std::uint8_t> bytes, TSceneBitmap& picture) 
         const Stripe& s = list[i];
         const std::size_t expected = std::size_t(s.rows) * w * 4;
         TColor32* rows = pixels + std::size_t(s.y0) * w;
-        const std::size_t n =
-            ZSTD_decompress(rows, expected, bytes.data() + s.offset, s.size);
+        const std::size_t n = ZSTD_decompress(rows, expected, bytes.data() + s.offset, s.size);
         if (ZSTD_isError(n) || n != expected) {
             failed = true;
             continue;

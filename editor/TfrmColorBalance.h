@@ -1,8 +1,8 @@
 #pragma once
 // The colour balance dialog: cyan–red, magenta–green and yellow–blue bars for the
 // shadows, midtones or highlights, optionally keeping each pixel's lightness.
-#include "PreviewDialog.h"
 #include "ColorBalance.h"
+#include "PreviewDialog.h"
 
 #include <QDialog>
 

@@ -4,6 +4,7 @@
 #include "TfrmPicDesigner.h"
 #include "QtText.h"
 
+#include "DebugLog.h"
 #include "Icons.h"
 #include "Language.h"
 #include "ObjectStyleRows.h"
@@ -12,7 +13,6 @@
 #include "Startup.h"
 #include "SysUtils.h"
 #include "ThumbnailBox.h"
-#include "DebugLog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -89,7 +89,7 @@ public:
     // unreadable file, a picture of width or height 1 or less, or a declined resize.
     bool LoadPictureChecked(const std::string& fileName, TSceneBitmap& picture);
     double Zoom() const { return document_->Zoom(); }
-    int ZoomValue() const { return document_->ZoomValue(); } // TrackScale, 5..10
+    int ZoomValue() const { return document_->ZoomValue(); }         // TrackScale, 5..10
     void SetZoomValue(int value) { document_->SetZoomValue(value); } // the zoom change runs
     // Renders the canvas image (and its objects) at canvas width × height, ignoring
     // its own zoom and position. Selects nothing first.

@@ -46,9 +46,8 @@ bool TUndoHistory::Push(const TSceneBitmap& picture) {
         return false;
     }
     const std::vector<std::uint8_t> bytes = EncodeSnapshot(picture);
-    const bool written =
-        !bytes.empty() && file.write(reinterpret_cast<const char*>(bytes.data()),
-                                     qint64(bytes.size())) == qint64(bytes.size());
+    const bool written = !bytes.empty() && file.write(reinterpret_cast<const char*>(bytes.data()),
+                                                      qint64(bytes.size())) == qint64(bytes.size());
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
         DebugLog("Undo snapshot cannot be written: " + path);
@@ -67,10 +66,9 @@ bool TUndoHistory::Pop(TSceneBitmap& picture) {
     bool loaded = false;
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
-        loaded = DecodeSnapshot(
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                      std::size_t(bytes.size())),
-            picture);
+        loaded = DecodeSnapshot(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                          std::size_t(bytes.size())),
+                                picture);
     }
     if (!loaded) DebugLog("Undo snapshot cannot be read: " + path);
     file.close();

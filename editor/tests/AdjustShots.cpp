@@ -62,12 +62,10 @@ TEST(AdjustShots, DialogsOverAPhoto) {
     w.AutoZoomCanvas();
     QTest::qWait(500);
 
-    ShootModal<TfrmBrightnessDlg>(w, "ActBrightness", "ggbrContrast", 130,
-                                  "adjust-brightness");
+    ShootModal<TfrmBrightnessDlg>(w, "ActBrightness", "ggbrContrast", 130, "adjust-brightness");
     ShootModal<TfrmColorBalance>(w, "ActColorBalance", "trckbrCyanToRed", 40,
                                  "adjust-colorbalance");
-    ShootModal<TfrmHueSaturation>(w, "ActHue", "ggbrSaturation", 160,
-                                  "adjust-huesaturation");
+    ShootModal<TfrmHueSaturation>(w, "ActHue", "ggbrSaturation", 160, "adjust-huesaturation");
     ShootModal<TfrmCurvesDlg>(w, "ActCurves", "", 0, "adjust-curves");
 
     w.RunCommand("ActLevels");

@@ -35,7 +35,12 @@ TEST(CanvasLayout, CentresWithOrWithoutTheRuleOfFive) {
         bool ruleOfFive;
         QPointF expected;
     } rows[] = {
-        {"fits: centred", {600, 400}, 0.8, {818, 537}, true, {(818 - 480) / 2.0, (537 - 320) / 2.0}},
+        {"fits: centred",
+         {600, 400},
+         0.8,
+         {818, 537},
+         true,
+         {(818 - 480) / 2.0, (537 - 320) / 2.0}},
         {"wider: 5 from the left", {900, 300}, 1.0, {818, 537}, true, {5, (537 - 300) / 2.0}},
         {"higher: 5 from the top", {300, 900}, 1.0, {818, 537}, true, {(818 - 300) / 2.0, 5}},
         {"both: 5, 5", {2000, 3000}, 0.5, {818, 537}, true, {5, 5}},
@@ -43,8 +48,7 @@ TEST(CanvasLayout, CentresWithOrWithoutTheRuleOfFive) {
         {"mirrored canvas counts by its size", {-200, 100}, 1.0, {400, 300}, true, {100, 100}},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(TCanvasLayout::Position(r.canvas, r.zoom, r.background, r.ruleOfFive),
-                  r.expected)
+        EXPECT_EQ(TCanvasLayout::Position(r.canvas, r.zoom, r.background, r.ruleOfFive), r.expected)
             << r.name;
 }
 

@@ -66,9 +66,9 @@ TEST_F(EditorWindowFromTable, MenusAndToolRowComeFromTheRows) {
 
     auto* file = w_->menuBar()->findChild<QMenu*>("mnuFile");
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(ActionNames(file), (QStringList{"ActNew", "ActOpen", "ActSave", "|",
-                                              "ActScreenCapture", "ActPhotoCollage", "|",
-                                              "ActExit"}));
+    EXPECT_EQ(ActionNames(file),
+              (QStringList{"ActNew", "ActOpen", "ActSave", "|", "ActScreenCapture",
+                           "ActPhotoCollage", "|", "ActExit"}));
     auto* help = w_->menuBar()->findChild<QMenu*>("mnuHelp");
     EXPECT_EQ(ActionNames(help),
               (QStringList{"ActAbout", "ActFollowUs", "ActVisitWebsite", "|", "ActTranslate"}));

@@ -15,8 +15,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
-#include <QWheelEvent>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace pixmora;
 using namespace pixmora::test;
@@ -61,13 +61,12 @@ TEST_F(PicDesigner, StartsWithAnEmptyDocumentAndTheCommandsOfItsState) {
                                    "Image Filter", "Help"}));
     EXPECT_EQ(w_->Action("ActUndo")->shortcut(), QKeySequence("Ctrl+Z"));
     EXPECT_EQ(w_->Action("ActFlipHorizontal")->shortcut(), QKeySequence("Ctrl+Alt+H"));
-    for (const char* on : {"ActOpen", "ActSave", "ActPhotoCollage", "ActAddText", "ActCropImage",
-                           "ActAddShadow", "ActInvert", "ActHue", "ActLevels", "ActAbout", "ActResize",
-                           "ActImageBolder"})
+    for (const char* on :
+         {"ActOpen", "ActSave", "ActPhotoCollage", "ActAddText", "ActCropImage", "ActAddShadow",
+          "ActInvert", "ActHue", "ActLevels", "ActAbout", "ActResize", "ActImageBolder"})
         EXPECT_TRUE(w_->Action(on)->isEnabled()) << on;
-    for (const char* off :
-         {"ActUndo", "ActMergeLayers", "ActScreenCapture", "ActSelection", "ActDrawObject",
-          "ActSkinWhite", "ActPencil", "ActTranslate"})
+    for (const char* off : {"ActUndo", "ActMergeLayers", "ActScreenCapture", "ActSelection",
+                            "ActDrawObject", "ActSkinWhite", "ActPencil", "ActTranslate"})
         EXPECT_FALSE(w_->Action(off)->isEnabled()) << off;
 
     // The tool row in its order.
@@ -181,8 +180,8 @@ TEST_F(PicDesigner, OpenedPicturesAreShownWholeAndLargerCanvasesScroll) {
     QScrollBar* across = scroll->horizontalScrollBar();
     QTRY_COMPARE(across->maximum(), 5 + 1000 + 5 - scroll->viewport()->width());
     QWheelEvent wheel(QPointF(100, 100), scroll->viewport()->mapToGlobal(QPointF(100, 100)),
-                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier,
-                      Qt::NoScrollPhase, false);
+                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase,
+                      false);
     QApplication::sendEvent(scroll->viewport(), &wheel);
     EXPECT_GT(across->value(), 0);
 

@@ -1,7 +1,7 @@
 // The document without a window: undo, the dialog contract, zoom and the private
 // snapshot folder.
-#include "Bitmap32.h"
 #include "PicDocument.h"
+#include "Bitmap32.h"
 #include "UndoHistory.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "SnapshotCodec.h"
 #include "UndoHistory.h"
+#include "SnapshotCodec.h"
 #include "SysUtils.h"
 
 #include <QDir>
