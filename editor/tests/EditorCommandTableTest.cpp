@@ -36,9 +36,12 @@ TEST(EditorCommandTable, InstalledWindowsFindTheirRowsAndNamesAreUnique) {
     for (const TEditorCommandRow& r : table.rows) {
         EXPECT_TRUE(actions.insert(r.action).second) << r.action;
         EXPECT_TRUE(r.captionKey || r.fixedCaption) << r.action;
-        if (r.toolButton) EXPECT_TRUE(buttons.insert(r.toolButton).second) << r.toolButton;
-        if (r.context != TContextTarget::None)
+        if (r.toolButton) {
+            EXPECT_TRUE(buttons.insert(r.toolButton).second) << r.toolButton;
+        }
+        if (r.context != TContextTarget::None) {
             EXPECT_TRUE(contextSlots.insert({int(r.context), r.contextSlot}).second) << r.action;
+        }
     }
     EXPECT_TRUE(table.Has("ActHue"));
     EXPECT_FALSE(table.Has("ActPencil")); // not installed yet: its item is disabled
