@@ -126,7 +126,7 @@ void TfrmPicDesigner::ShowPack(const std::string& name, bool mirrored) {
     const std::string file = GetDataFolder() + name + ".zip";
     // From the program's own pack folder the pack is copied without asking; only a
     // server source needs the download window.
-    const auto& download = EditorExtensions().dialogs.downloadPack;
+    const auto& download = table_.dialogs.downloadPack;
     if (!FetchPack(name + ".zip", [&](const std::string& source, const std::string& target) {
             return download && download(this, source, target);
         })) {

@@ -1,11 +1,13 @@
 // The picture list's packs come from the program's own pack folder: on a fresh data
 // folder every entry fills the list without the download window.
-#include "EditorExtensions.h"
+#include "EditorCommandTable.h"
 #include "EditorTestSupport.h"
+#include "Language.h"
 #include "PackSource.h"
 #include "SysUtils.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 
 #include <filesystem>
@@ -22,7 +24,7 @@ TEST_F(PicturePacks, EveryPackFillsTheListFromTheProgramsOwnFolder) {
     qunsetenv("PIXMORA_ASSET_SERVER");
     ASSERT_FALSE(LocalPackFolder().empty());
     int asked = 0;
-    TEditorDialogs& dialogs = EditorExtensions().dialogs;
+    TEditorDialogs& dialogs = w_->Table().dialogs;
     const auto saved = dialogs.downloadPack;
     dialogs.downloadPack = [&](QWidget*, const std::string&, const std::string&) {
         ++asked;
