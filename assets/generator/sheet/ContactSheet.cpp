@@ -361,7 +361,7 @@ QPainterPath ParsePath(const QString& text) {
         QPointF pts[3];
         bool ok = true;
         for (int k = 0; k < n && ok; ++k) {
-            double x, y;
+            double x = 0, y = 0;
             ok = number(x) && number(y);
             pts[k] = rel ? cur + QPointF(x, y) : QPointF(x, y);
         }
