@@ -386,7 +386,7 @@ void TfrmPicDesigner::Invert() {
     if (!PrepareEdit()) return;
     TBitmap32 work;
     RootBitmap().AssignTo(work);
-    InvertChannels(work, csRGB);
+    InvertChannels(work, chRGB);
     RootBitmap().AssignFrom(work);
     scene_->Repaint();
 }

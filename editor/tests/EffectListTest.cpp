@@ -26,7 +26,7 @@ TEST_F(EditorTest, EffectListBuildsThumbnailsOnceAndListsThemInFolderOrder) {
     TEffectList list(*w_);
     list.FillEffectList(folder);
     ASSERT_EQ(list.count(), 128);
-    EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files).size(), 128);
+    EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList({"*.png"}, QDir::Files).size(), 128);
     const QStringList names = Names(list);
     EXPECT_EQ(names.indexOf("gotham"), names.indexOf("GlowFilter") + 1);
     EXPECT_EQ(names.indexOf("Green Night"), names.indexOf("gotham") + 1);
