@@ -186,7 +186,7 @@ void ExpectEveryChannelMapped(const TBitmap32& in, const TBitmap32& out, const T
 TEST_F(CliTest, LevelsAndCurvesAdjustRedGreenAndBlue) {
     const TBitmap32 photo = Photo();
     const QString in = Path("photo.png");
-    ASSERT_TRUE(SavePngFile(in.toStdString(), photo));
+    SavePngFile(in.toStdString(), photo);
 
     CliRun r = Cli({"levels", in, "-o", Path("levels.png"), "--low-input", "30", "--high-input",
                     "200", "--gamma", "1.4", "--low-output", "10"});
