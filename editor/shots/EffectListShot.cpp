@@ -1,4 +1,3 @@
-#include "EditorExtensions.h"
 #include "EditorTestSupport.h"
 
 #include <cstring>
@@ -11,11 +10,7 @@ using namespace pixmora::test;
 TEST_F(EditorTest, EffectListShot) {
     const QString dir = qEnvironmentVariable("PIXMORA_SHOT_DIR");
     if (dir.isEmpty()) GTEST_SKIP() << "set PIXMORA_SHOT_DIR to write the picture";
-    TEditorExtensions real;
-    InstallEditorExtensions(real);
-    EditorExtensions().fillEffectList = real.fillEffectList;
-    TfrmPicDesigner editor;
-    EditorExtensions().fillEffectList = nullptr;
+    TfrmPicDesigner editor; // with the real list
     QImage photo(qEnvironmentVariable("PIXMORA_SHOT_PHOTO", "/tmp/shots/photo.jpg"));
     if (!photo.isNull()) {
         photo = photo.convertToFormat(QImage::Format_ARGB32);

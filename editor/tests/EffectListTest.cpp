@@ -2,7 +2,7 @@
 #include "EditorTestSupport.h"
 #include "EffectCatalogue.h"
 
-#include "EditorExtensions.h"
+#include "EditorCommandTable.h"
 
 #include <QDir>
 #include <QFileInfo>
