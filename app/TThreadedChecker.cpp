@@ -87,6 +87,31 @@ TCheckerOptions TCheckerOptions::FromSettings() {
     return o;
 }
 
+void StartUpdateChecker(QObject* owner) {
+    if (NetworkDisabled()) return;
+    TCheckerOptions options = TCheckerOptions::FromSettings();
+    options.target = owner;
+    auto* checker = new TThreadedChecker(std::move(options));
+    checker->setParent(owner); // a child goes with its owner at the latest
+    checker->start();
+}
+
+std::function<void(QObject* owner)>& EditorCheckerHook() {
+    static std::function<void(QObject*)> hook;
+    return hook;
+}
+
+TThreadedChecker* FindUpdateChecker(const QObject* owner) {
+    for (QObject* child : owner->children())
+        if (auto* checker = dynamic_cast<TThreadedChecker*>(child)) return checker;
+    return nullptr;
+}
+
+void StopUpdateChecker(QObject* owner) {
+    while (TThreadedChecker* checker = FindUpdateChecker(owner))
+        delete checker; // stops and joins
+}
+
 TThreadedChecker::TThreadedChecker(TCheckerOptions options)
     : options_(std::move(options)), sendReport_(options_.sendReport) {
     if (!options_.clock) options_.clock = [] { return UniqueTickCount(); };

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -98,5 +99,18 @@ private:
     std::condition_variable wake_;
     std::string lastUpdateFile_;
 };
+
+// The program's checker for an editor window: settings-file addresses and switch,
+// started at once as a child of `owner` (its target); none under PIXMORA_NO_NETWORK=1.
+void StartUpdateChecker(QObject* owner);
+
+// What an editor window runs when it is created. Only the program's main() sets it
+// (to StartUpdateChecker), so editor windows in tests start no thread.
+std::function<void(QObject* owner)>& EditorCheckerHook();
+
+// The checker started for `owner`, or nullptr.
+TThreadedChecker* FindUpdateChecker(const QObject* owner);
+// Stops, joins and deletes the checker of `owner`; its destructor calls this first.
+void StopUpdateChecker(QObject* owner);
 
 } // namespace pixmora

@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "Language.h"
 #include "LanguageFile.h"
+#include "LanguageFormat.h"
 #include "Resources.h"
 #include "ShellUtils.h"
 #include "SysUtils.h"

@@ -1,6 +1,9 @@
 // The language translator: opening the window (322 entries, a language file of 322
-// translations) and one keystroke in the translation box (commit, row repaint, hint).
+// translations) and one keystroke in the translation box (commit, row repaint, hint);
+// and what the update checker adds to the creation of an editor window.
 #include "LanguageFile.h"
+#include "TThreadedChecker.h"
+#include "TfrmPicDesigner.h"
 #include "TfrmTranslate.h"
 
 #include <QApplication>
@@ -82,5 +85,26 @@ void BM_TranslatorKeystroke(benchmark::State& state) {
     benchmark::DoNotOptimize(window.Modified());
 }
 BENCHMARK(BM_TranslatorKeystroke)->Unit(benchmark::kMicrosecond);
+
+// The editor window made and closed, without and with its checker thread (held below
+// its start tick, so it only waits: nothing goes on the network).
+void BM_EditorCreate(benchmark::State& state) {
+    EnsureApplication();
+    if (state.range(0))
+        EditorCheckerHook() = [](QObject* owner) {
+            TCheckerOptions o;
+            o.clock = [] { return std::uint64_t(0); };
+            o.target = owner;
+            auto* checker = new TThreadedChecker(std::move(o));
+            checker->setParent(owner);
+            checker->start();
+        };
+    for (auto _ : state) {
+        TfrmPicDesigner editor;
+        benchmark::DoNotOptimize(FindUpdateChecker(&editor));
+    }
+    EditorCheckerHook() = nullptr;
+}
+BENCHMARK(BM_EditorCreate)->Arg(0)->Arg(1)->ArgName("checker")->Unit(benchmark::kMillisecond);
 
 } // namespace

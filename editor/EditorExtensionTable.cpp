@@ -5,6 +5,10 @@
 #include "AdjustmentDialogs.h"
 #include "EditorDialogRunners.h"
 #include "EffectList.h"
+#include "Language.h"
+#include "LanguageFile.h"
+#include "TfrmPicDesigner.h"
+#include "TfrmTranslate.h"
 
 #include <QLayout>
 
@@ -14,7 +18,16 @@ namespace {
 
 // Screen capture, picture selection, draw object, translator.
 void InstallToolWindows(TEditorExtensions& table) {
-    (void)table;
+    table.commands[EditorCommand::Translate] = [](TfrmPicDesigner& editor) {
+        {
+            TfrmTranslate window(&editor);
+            window.exec();
+        }
+        // A translation cleared in the window shows English at once.
+        lang::ResetToDefaults();
+        LoadLanguage();
+        editor.SetTexts();
+    };
 }
 
 // Background, resize, frame, change-text, shape property and symbol list dialogs,

@@ -3,6 +3,8 @@
 // the pictures page in PicDesignerPictures.cpp.
 #include "TfrmPicDesigner.h"
 #include "QtText.h"
+#include "TThreadedChecker.h"
+#include "UsageReportAction.h"
 
 #include "Icons.h"
 #include "Language.h"
@@ -138,10 +140,12 @@ TfrmPicDesigner::TfrmPicDesigner(QWidget* parent)
     if (const auto& fill = EditorExtensions().fillEffectList) fill(*this, listFiltersHost_);
     pageRight_->setCurrentIndex(0);
     UpdateCommandStates();
+    if (const auto& startChecker = EditorCheckerHook()) startChecker(this);
     SelectionChanged(nullptr);
 }
 
 TfrmPicDesigner::~TfrmPicDesigner() {
+    StopUpdateChecker(this); // joined while this window is still whole
     // The scene's callbacks point back at this window.
     if (scene_) {
         scene_->onSelectionChanged = nullptr;
@@ -455,8 +459,9 @@ void TfrmPicDesigner::BuildMenus() {
     menu(
         "mnuFilter", &lang::BTN_FILTER,
         {"ActPencil", "ActEmboss", "ActAddNoise", "ActAntialias", "ActSplitBlur", "ActMotionBlur"});
-    menu("mnuHelp", &lang::BTN_HELP,
-         {"ActAbout", "ActFollowUs", "ActVisitWebsite", "", "ActTranslate"});
+    QMenu* help = menu("mnuHelp", &lang::BTN_HELP,
+                       {"ActAbout", "ActFollowUs", "ActVisitWebsite", "", "ActTranslate"});
+    AddUsageReportAction(help, [this] { return FindUpdateChecker(this); });
 }
 
 // --- layout ------------------------------------------------------------------------

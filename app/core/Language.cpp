@@ -1,4 +1,5 @@
 #include "Language.h"
+#include "LanguageFormat.h"
 
 namespace lang {
 

@@ -1,7 +1,5 @@
 #pragma once
-#include <initializer_list>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // The process-wide language table. Each key is a plain string any window reads
@@ -23,10 +21,5 @@ const std::vector<Entry>& Table();
 
 // Puts every key back to its built-in default.
 void ResetToDefaults();
-
-// Fills the %s and %d of a language text with the arguments, in order. Everything
-// else stays as written, a placeholder left without an argument included: a
-// translator's text is never taken as a printf format.
-std::string Format(std::string_view text, std::initializer_list<std::string_view> args);
 
 } // namespace lang

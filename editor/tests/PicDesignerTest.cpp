@@ -64,7 +64,7 @@ TEST_F(PicDesigner, StartsWithAnEmptyDocumentAndTheCommandsOfItsState) {
         EXPECT_TRUE(w_->Action(on)->isEnabled()) << on;
     for (const char* off :
          {"ActUndo", "ActMergeLayers", "ActScreenCapture", "ActSelection", "ActDrawObject",
-          "ActSkinWhite", "ActPencil", "ActTranslate"})
+          "ActSkinWhite", "ActPencil"})
         EXPECT_FALSE(w_->Action(off)->isEnabled()) << off;
 
     // The tool row in its order.
