@@ -116,6 +116,36 @@ private:
     std::vector<TranslationEntry>& entries_;
 };
 
+namespace {
+
+class LanguageChangeWatcher : public QObject {
+public:
+    LanguageChangeWatcher(QWidget* window, std::function<void()> apply)
+        : QObject(window), apply_(std::move(apply)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LanguageChange && watched == parent()) apply_();
+        return false;
+    }
+
+private:
+    std::function<void()> apply_;
+};
+
+} // namespace
+
+void OnLanguageChange(QWidget* window, std::function<void()> apply) {
+    new LanguageChangeWatcher(window, std::move(apply));
+}
+
+void ReloadLanguage(QWidget* window) {
+    lang::ResetToDefaults();
+    LoadLanguage();
+    QEvent changed(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(window, &changed);
+}
+
 int LanguageSavedEvent() {
     static const int type = QEvent::registerEventType(3480);
     return type;

@@ -136,6 +136,12 @@ private:
     QLineEdit* txtFind_ = nullptr;
 };
 
+// Runs `apply` whenever `window` receives QEvent::LanguageChange.
+void OnLanguageChange(QWidget* window, std::function<void()> apply);
+// Loads the language table again, from its defaults up (a translation cleared in the
+// translator shows English at once), and sends QEvent::LanguageChange to `window`.
+void ReloadLanguage(QWidget* window);
+
 // The logo of the translator's tip panel and window icon (48 × 48, with a 96 × 96
 // form for high-density screens).
 QPixmap TranslatorLogo(qreal devicePixelRatio = 1.0);
