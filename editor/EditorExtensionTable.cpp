@@ -8,6 +8,7 @@
 #include "EditorDialogRunners.h"
 #include "EditorHost.h"
 #include "EffectList.h"
+#include "TfrmTranslate.h"
 
 #include <QLayout>
 
@@ -17,7 +18,13 @@ namespace {
 
 // Screen capture, picture selection, draw object, translator.
 void InstallToolWindows(TEditorCommandTable& table) {
-    (void)table;
+    table.Register("ActTranslate", [](TEditorHost& host) {
+        {
+            TfrmTranslate window(host.DialogParent());
+            window.exec();
+        }
+        ReloadLanguage(host.DialogParent()->window());
+    });
 }
 
 // Background, resize, frame, change-text, shape property and symbol list dialogs,

@@ -66,7 +66,7 @@ TEST_F(PicDesigner, StartsWithAnEmptyDocumentAndTheCommandsOfItsState) {
           "ActInvert", "ActHue", "ActLevels", "ActAbout", "ActResize", "ActImageBolder"})
         EXPECT_TRUE(w_->Action(on)->isEnabled()) << on;
     for (const char* off : {"ActUndo", "ActMergeLayers", "ActScreenCapture", "ActSelection",
-                            "ActDrawObject", "ActSkinWhite", "ActPencil", "ActTranslate"})
+                            "ActDrawObject", "ActSkinWhite", "ActPencil"})
         EXPECT_FALSE(w_->Action(off)->isEnabled()) << off;
 
     // The tool row in its order.
