@@ -384,8 +384,9 @@ TEST_F(PicDesigner, OnlinePacksAreListedAndAMissingPackLeavesTheListEmpty) {
     EXPECT_EQ(combo->count(), 23);
     QTRY_VERIFY_WITH_TIMEOUT(!w_->PictureListBusy(), 20000);
 
-    // A pack smaller than 32768 bytes counts as missing: the download window is asked
-    // for, and refusing leaves the list empty.
+    // A pack smaller than 32768 bytes counts as missing: from a server source the
+    // download window is asked for, and refusing leaves the list empty.
+    qputenv("PIXMORA_ASSET_SERVER", "http://127.0.0.1:9");
     std::vector<std::string> downloads;
     TEditorDialogs& dialogs = w_->Table().dialogs;
     const auto saved = dialogs.downloadPack;
@@ -404,4 +405,5 @@ TEST_F(PicDesigner, OnlinePacksAreListedAndAMissingPackLeavesTheListEmpty) {
     EXPECT_EQ(downloads[0], "/photos/Hat.zip -> " + GetDataFolder() + "Hat.zip");
     EXPECT_EQ(w_->findChild<QListWidget*>("listPictures")->count(), 0);
     dialogs.downloadPack = saved;
+    qunsetenv("PIXMORA_ASSET_SERVER");
 }
