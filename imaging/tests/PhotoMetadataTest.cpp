@@ -160,7 +160,9 @@ TEST(PhotoMetadata, DamagedBlocksAreDroppedAndThePictureStillOpens) {
         const TPhotoMetadata m = ReadPhotoMetadata(c.file);
         EXPECT_EQ(!m.exif.empty(), c.exif) << c.name;
         EXPECT_EQ(!m.icc.empty(), c.icc) << c.name;
-        if (c.icc) EXPECT_EQ(m.icc, icc) << c.name;
+        if (c.icc) {
+            EXPECT_EQ(m.icc, icc) << c.name;
+        }
         TSceneBitmap picture;
         TPhotoMetadata read;
         ASSERT_TRUE(LoadPictureFile(WriteTemp(dir, "d.jpg", c.file), picture, &read)) << c.name;
