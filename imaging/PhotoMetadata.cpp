@@ -17,9 +17,9 @@ namespace {
 // inflated PNG forms must not grow without bound.
 constexpr std::size_t kMaxBlock = 16u << 20;
 
-const char kExifId[] = "Exif\0\0";                          // 6 bytes
-const char kXmpId[] = "http://ns.adobe.com/xap/1.0/";         // + NUL: 29 bytes
-const char kIccId[] = "ICC_PROFILE";                          // + NUL, seq, count: 14
+const char kExifId[] = "Exif\0\0";                    // 6 bytes
+const char kXmpId[] = "http://ns.adobe.com/xap/1.0/"; // + NUL: 29 bytes
+const char kIccId[] = "ICC_PROFILE";                  // + NUL, seq, count: 14
 const char kXmpKeyword[] = "XML:com.adobe.xmp";
 
 bool StartsWith(std::span<const std::uint8_t> s, const char* id, std::size_t n) {
@@ -119,8 +119,8 @@ TPhotoMetadata ReadPng(std::span<const std::uint8_t> f) {
         const std::string type(reinterpret_cast<const char*>(&f[pos + 4]), 4);
         const auto data = f.subspan(pos + 8, length);
         const bool wanted = type == "eXIf" || type == "iCCP" || type == "iTXt";
-        if (wanted &&
-            crc32(crc32(0, &f[pos + 4], 4), data.data(), uInt(data.size())) != Be32(&f[pos + 8 + length])) {
+        if (wanted && crc32(crc32(0, &f[pos + 4], 4), data.data(), uInt(data.size())) !=
+                          Be32(&f[pos + 8 + length])) {
             DebugLog("Metadata: PNG " + type + " chunk with a wrong checksum, dropped");
         } else if (type == "eXIf" && m.exif.empty()) {
             m.exif.assign(data.begin(), data.end());
@@ -128,8 +128,8 @@ TPhotoMetadata ReadPng(std::span<const std::uint8_t> f) {
             // name (1-79 bytes), NUL, method 0, then the deflated profile
             const auto nul = std::find(data.begin(), data.end(), 0);
             const std::size_t at = std::size_t(nul - data.begin());
-            if (nul == data.end() || at == 0 || at > 79 || at + 2 > data.size() || data[at + 1] != 0 ||
-                !Inflate(data.subspan(at + 2), m.icc)) {
+            if (nul == data.end() || at == 0 || at > 79 || at + 2 > data.size() ||
+                data[at + 1] != 0 || !Inflate(data.subspan(at + 2), m.icc)) {
                 m.icc.clear();
                 DebugLog("Metadata: malformed PNG colour profile, dropped");
             }
@@ -241,7 +241,8 @@ TPhotoMetadata ReadPhotoMetadataFile(const std::string& fileName) {
     if (!in) return {};
     // Metadata sits in front of the picture data in JPEG files and mostly in PNG ones;
     // the whole file is read because eXIf may follow the pixels.
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     return ReadPhotoMetadata(bytes);
 }
 
@@ -297,13 +298,27 @@ void ApplyExifOrientation(TBitmap32& bitmap, int orientation) {
         for (int x = 0; x < out.Width(); ++x) {
             int sx = x, sy = y;
             switch (orientation) {
-            case 2: sx = w - 1 - x; break;
-            case 3: sx = w - 1 - x, sy = h - 1 - y; break;
-            case 4: sy = h - 1 - y; break;
-            case 5: sx = y, sy = x; break;
-            case 6: sx = y, sy = h - 1 - x; break;
-            case 7: sx = w - 1 - y, sy = h - 1 - x; break;
-            case 8: sx = w - 1 - y, sy = x; break;
+            case 2:
+                sx = w - 1 - x;
+                break;
+            case 3:
+                sx = w - 1 - x, sy = h - 1 - y;
+                break;
+            case 4:
+                sy = h - 1 - y;
+                break;
+            case 5:
+                sx = y, sy = x;
+                break;
+            case 6:
+                sx = y, sy = h - 1 - x;
+                break;
+            case 7:
+                sx = w - 1 - y, sy = h - 1 - x;
+                break;
+            case 8:
+                sx = w - 1 - y, sy = x;
+                break;
             }
             row[x] = bitmap.Pixel(sx, sy);
         }

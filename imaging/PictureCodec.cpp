@@ -364,6 +364,21 @@ bool LoadPictureFile(const std::string& fileName, TSceneBitmap& bitmap,
     return LoadPictureStream(bitmap, file, metadata);
 }
 
+std::string PictureLoadFailure(const std::string& fileName) {
+    const QFileInfo info(QString::fromStdString(fileName));
+    if (fileName.empty() || !info.exists()) return "the file does not exist";
+    if (info.isDir()) return "it is a folder";
+    if (!info.isReadable()) return "the file cannot be read";
+    QImageReader reader(info.filePath());
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead()) return "it is not a picture of a type this program opens";
+    const QSize size = reader.size();
+    if (size.isValid() && !ImageSizeAllowed(size.width(), size.height()))
+        return "it is too large (" + std::to_string(size.width()) + " x " +
+               std::to_string(size.height()) + " pixels)";
+    return "the file is damaged";
+}
+
 bool SavePictureFile(const TSceneBitmap& bitmap, const std::string& fileName,
                      const std::string& options, const TPhotoMetadata* metadata) {
     const std::string ext = LowerExtension(fileName);

@@ -25,6 +25,10 @@ std::string PictureFileTypes();
 bool LoadPictureFile(const std::string& fileName, TSceneBitmap& bitmap,
                      TPhotoMetadata* metadata = nullptr);
 
+// Why LoadPictureFile refused the file, in a few words for the status line ("the file
+// is damaged", "it is too large (40000 x 30000 pixels)"...).
+std::string PictureLoadFailure(const std::string& fileName);
+
 // Writes by the lower-cased extension: .jpg/.jpeg, .bmp, .png, .tif/.tiff, .gif.
 // `options` is blank-separated name=value items; "quality=N" (0..100, name in any
 // case) sets the JPEG quality, other items are ignored. Returns false, writing

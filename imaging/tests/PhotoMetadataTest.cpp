@@ -1,7 +1,7 @@
 // Photo metadata: the eight orientations, blocks kept through save, damaged blocks
 // dropped without costing the picture.
-#include "ImageIO.h"
 #include "PhotoMetadata.h"
+#include "ImageIO.h"
 #include "MetadataFixtures.h"
 #include "PictureCodec.h"
 
@@ -33,8 +33,8 @@ TEST(PhotoMetadata, EachOrientationShowsTheStoredPictureUpright) {
         int orientation;
         Side row0, column0;
     };
-    const Case cases[] = {{1, Top, Left},  {2, Top, Right},   {3, Bottom, Right}, {4, Bottom, Left},
-                          {5, Left, Top},  {6, Right, Top},   {7, Right, Bottom}, {8, Left, Bottom}};
+    const Case cases[] = {{1, Top, Left}, {2, Top, Right}, {3, Bottom, Right}, {4, Bottom, Left},
+                          {5, Left, Top}, {6, Right, Top}, {7, Right, Bottom}, {8, Left, Bottom}};
     const TBitmap32 upright = Numbered(3, 2);
     for (const Case& c : cases) {
         const bool swap = c.orientation >= 5;
@@ -77,8 +77,8 @@ Bytes Concat(const std::string& id, const Bytes& tail) {
 
 std::string WriteTemp(const QTemporaryDir& dir, const std::string& name, const Bytes& bytes) {
     const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
 }
 
@@ -107,7 +107,8 @@ TEST(PhotoMetadata, CodecOpensUprightAndSavesTheBlocks) {
     const TPhotoMetadata m = FullMetadata(6);
     for (const char* name : {"photo.jpg", "photo.png"}) {
         const bool jpeg = std::string(name).ends_with(".jpg");
-        const Bytes file = jpeg ? EncodeJpeg(Numbered(4, 2), 100, true, &m) : EncodePng(Numbered(4, 2), &m);
+        const Bytes file =
+            jpeg ? EncodeJpeg(Numbered(4, 2), 100, true, &m) : EncodePng(Numbered(4, 2), &m);
         const std::string path = WriteTemp(dir, name, file);
         TSceneBitmap picture;
         TPhotoMetadata read;
@@ -135,8 +136,10 @@ TEST(PhotoMetadata, DamagedBlocksAreDroppedAndThePictureStillOpens) {
     const Bytes plain = EncodeJpeg(Numbered(4, 2));
     const Bytes icc = good.icc;
     const std::size_t half = icc.size() / 2;
-    const Bytes icc1 = Concat(std::string("ICC_PROFILE\0\1\2", 14), Bytes(icc.begin(), icc.begin() + half));
-    const Bytes icc2 = Concat(std::string("ICC_PROFILE\0\2\2", 14), Bytes(icc.begin() + half, icc.end()));
+    const Bytes icc1 =
+        Concat(std::string("ICC_PROFILE\0\1\2", 14), Bytes(icc.begin(), icc.begin() + half));
+    const Bytes icc2 =
+        Concat(std::string("ICC_PROFILE\0\2\2", 14), Bytes(icc.begin() + half, icc.end()));
     Bytes badIfd = good.exif;
     Put32(badIfd, 4, 5000); // first directory beyond the block
     struct Case {
@@ -149,11 +152,12 @@ TEST(PhotoMetadata, DamagedBlocksAreDroppedAndThePictureStillOpens) {
         {"icc in order", WithSegment(WithSegment(plain, 0xE2, icc2), 0xE2, icc1), false, true},
         {"icc out of order", WithSegment(WithSegment(plain, 0xE2, icc1), 0xE2, icc2), false, false},
         {"icc chunk missing", WithSegment(plain, 0xE2, icc1), false, false},
-        {"exif not tiff", WithSegment(plain, 0xE1, Concat(std::string("Exif\0\0", 6), Bytes(20, 7))), false,
+        {"exif not tiff",
+         WithSegment(plain, 0xE1, Concat(std::string("Exif\0\0", 6), Bytes(20, 7))), false, false},
+        {"exif directory outside",
+         WithSegment(plain, 0xE1, Concat(std::string("Exif\0\0", 6), badIfd)), false, false},
+        {"exif good", WithSegment(plain, 0xE1, Concat(std::string("Exif\0\0", 6), good.exif)), true,
          false},
-        {"exif directory outside", WithSegment(plain, 0xE1, Concat(std::string("Exif\0\0", 6), badIfd)),
-         false, false},
-        {"exif good", WithSegment(plain, 0xE1, Concat(std::string("Exif\0\0", 6), good.exif)), true, false},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
