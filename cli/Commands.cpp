@@ -255,7 +255,9 @@ constexpr const char* kBatch =
     "  -o OUTPUT   the output picture; with several inputs, a folder\n"
     "  -j N        work on N files at once\n"
     "  --time      print decode, process and encode times to standard error\n"
-    "The picture types follow the extensions (.png keeps alpha, .jpg drops it).\n";
+    "  --strip     leave out the photo's EXIF, XMP and colour profile\n"
+    "The picture types follow the extensions (.png keeps alpha, .jpg drops it).\n"
+    "Photos are read upright; JPEG and PNG outputs keep the photo's metadata.\n";
 
 } // namespace
 

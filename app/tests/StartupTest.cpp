@@ -74,3 +74,11 @@ TEST(Startup, LanguageIsLoadedBeforeTheCommandLineIsLogged) {
                                               "a b.png"}));
     EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "Param Count:2"), 1);
 }
+
+TEST(Startup, PictureArgumentIsTheFirstFileName) {
+    EXPECT_EQ(PictureArgument({"pixmora"}), "");
+    EXPECT_EQ(PictureArgument({"pixmora", "/home/me/photo.jpg"}), "/home/me/photo.jpg");
+    EXPECT_EQ(PictureArgument({"pixmora", "/DiverUraz", "a.png", "b.png"}), "a.png");
+    EXPECT_EQ(PictureArgument({"pixmora", "--verbose", "\\diveruraz"}), "");
+    EXPECT_EQ(PictureArgument({"photo.jpg"}), "") << "argument 0 is the program path";
+}

@@ -3,6 +3,7 @@
 #include "Curves.h"
 #include "ImageIO.h"
 #include "Levels.h"
+#include "../../imaging/tests/MetadataFixtures.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -221,4 +222,30 @@ TEST(CliHelp, EveryCommandHasHelp) {
         EXPECT_NE(r.out.find("usage: pixmora-cli"), std::string::npos) << c;
     }
     EXPECT_EQ(Cli({}).status, 2);
+}
+
+TEST_F(CliTest, PhotosComeOutUprightWithTheirMetadataUnlessStripped) {
+    const TPhotoMetadata m = testfixtures::FullMetadata(6);
+    for (const char* ext : {".jpg", ".png"}) {
+        const std::string in = Path("phone").toStdString() + ext;
+        const std::string out = Path("out").toStdString() + ext;
+        const std::string bare = Path("bare").toStdString() + ext;
+        // Stored 4 x 2 with orientation 6: shown 2 x 4.
+        if (std::string(ext) == ".jpg")
+            SaveJpegFile(in, Gradient(4, 2, 255), &m);
+        else
+            SavePngFile(in, Gradient(4, 2, 255), &m);
+        CliRun r = Cli({"convert", QString::fromStdString(in), "-o", QString::fromStdString(out)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto picture = LoadImageByExtension(out);
+        ASSERT_TRUE(picture) << ext;
+        EXPECT_EQ(picture->Width(), 2) << ext;
+        EXPECT_EQ(picture->Height(), 4) << ext;
+        EXPECT_EQ(ReadPhotoMetadataFile(out), MetadataForSave(m)) << ext;
+        ASSERT_EQ(Cli({"convert", QString::fromStdString(in), "-o", QString::fromStdString(bare),
+                       "--strip"})
+                      .status,
+                  0);
+        EXPECT_TRUE(ReadPhotoMetadataFile(bare).Empty()) << ext;
+    }
 }
