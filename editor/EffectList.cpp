@@ -1,12 +1,12 @@
 #include "EffectList.h"
 
 #include "AssetPacks.h"
+#include "EditorHost.h"
 #include "EffectCatalogue.h"
 #include "Language.h"
 #include "QtText.h"
 #include "Resources.h"
 #include "SysUtils.h"
-#include "TfrmPicDesigner.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -49,7 +49,7 @@ int BuildEffectThumbnails(const TBitmap32& sample, const std::string& folder) {
     return written;
 }
 
-TEffectList::TEffectList(TfrmPicDesigner& editor, QWidget* parent)
+TEffectList::TEffectList(TEditorHost& editor, QWidget* parent)
     : QListWidget(parent), editor_(editor) {
     setObjectName("listFilters");
     setViewMode(QListView::IconMode);
@@ -104,7 +104,7 @@ void TEffectList::ApplyEffectToPhoto() {
     editor_.SetStatusText(status);
     TBitmap32 photo;
     editor_.RootBitmap().AssignTo(photo);
-    editor_.ReplacePicture(ApplyEffectByName(photo, name.toStdString()));
+    editor_.Document().ReplacePicture(ApplyEffectByName(photo, name.toStdString()));
     QApplication::restoreOverrideCursor();
 }
 

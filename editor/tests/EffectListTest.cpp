@@ -2,7 +2,7 @@
 #include "EditorTestSupport.h"
 #include "EffectCatalogue.h"
 
-#include "EditorExtensions.h"
+#include "EditorCommandTable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,11 +66,7 @@ TEST_F(EditorTest, DoubleClickedLookReplacesThePictureWithUndo) {
 TEST_F(EditorTest, EffectListShot) {
     const QString dir = qEnvironmentVariable("PIXMORA_SHOT_DIR");
     if (dir.isEmpty()) GTEST_SKIP() << "set PIXMORA_SHOT_DIR to write the picture";
-    TEditorExtensions real;
-    InstallEditorExtensions(real);
-    EditorExtensions().fillEffectList = real.fillEffectList;
-    TfrmPicDesigner editor;
-    EditorExtensions().fillEffectList = nullptr;
+    TfrmPicDesigner editor; // with the real list
     QImage photo(qEnvironmentVariable("PIXMORA_SHOT_PHOTO", "/tmp/shots/photo.jpg"));
     if (!photo.isNull()) {
         photo = photo.convertToFormat(QImage::Format_ARGB32);
