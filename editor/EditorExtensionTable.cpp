@@ -8,6 +8,7 @@
 #include "EditorDialogRunners.h"
 #include "EditorHost.h"
 #include "EffectList.h"
+#include "FilterDialogs.h"
 
 #include <QLayout>
 
@@ -39,7 +40,7 @@ void InstallAdjustmentDialogs(TEditorCommandTable& table) {
 
 // Pencil, emboss, add noise, antialias, split blur, motion blur.
 void InstallFilterDialogs(TEditorCommandTable& table) {
-    (void)table;
+    InstallFilterDialogRunners(table);
 }
 
 // Fill light, soft focus, the paint brushes, image warp, skin polish and whitening.

@@ -149,7 +149,7 @@ void SplitBlurRowApart(TBitmap32& image, int y, int a) {
 } // namespace
 
 void SplitBlur(TBitmap32& image, int distance) {
-    const int w = image.Width(), h = image.Height();
+    const int h = image.Height();
     if (distance <= 0 || image.Empty()) return;
     const int a = distance;
     int y = 0;
@@ -159,11 +159,12 @@ void SplitBlur(TBitmap32& image, int distance) {
             ++y;
             continue;
         }
-        // Rows y … y + a − 1 read rows above y (done) and rows from y + a on (untouched).
+        // Rows y … y + a − 1 read rows above y (done) and rows from y + a on (untouched),
+        // so a block could be split between threads; one thread already runs at memory
+        // speed here, and a parallel region per block costs more than it gains.
         const int end = std::min(y + a, h - a);
-        const int first = y;
-        ParallelRows(end - first, w, [&](int i) { SplitBlurRowApart(image, first + i, a); });
-        y = end;
+        for (; y < end; ++y)
+            SplitBlurRowApart(image, y, a);
     }
     image.Changed();
 }
