@@ -9,6 +9,7 @@
 #include "EditorHost.h"
 #include "EffectList.h"
 #include "TfrmTranslate.h"
+#include "FilterDialogs.h"
 
 #include <QLayout>
 
@@ -46,7 +47,7 @@ void InstallAdjustmentDialogs(TEditorCommandTable& table) {
 
 // Pencil, emboss, add noise, antialias, split blur, motion blur.
 void InstallFilterDialogs(TEditorCommandTable& table) {
-    (void)table;
+    InstallFilterDialogRunners(table);
 }
 
 // Fill light, soft focus, the paint brushes, image warp, skin polish and whitening.
