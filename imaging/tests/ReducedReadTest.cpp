@@ -85,7 +85,12 @@ TEST(AreaReduce, LargeFactorsAgreeAndKeepFlatColours) {
     std::mt19937 rng(3);
     const TBitmap32 src = RandomImage(61, 47, rng, false);
     EXPECT_EQ(AreaReduce(src, 5, 4), ReferenceAreaReduce(src, 5, 4));
-    EXPECT_EQ(AreaReduce(src, 61, 47), src); // same size: a copy
+    // The same size gives a copy, where fully transparent pixels lose their colour.
+    TBitmap32 copy = src;
+    for (int y = 0; y < copy.Height(); ++y)
+        for (int x = 0; x < copy.Width(); ++x)
+            if (copy.Pixel(x, y) >> 24 == 0) copy.SetPixel(x, y, 0);
+    EXPECT_EQ(AreaReduce(src, 61, 47), copy);
 
     // Transparent pixels lend no colour: red at half coverage stays pure red.
     TBitmap32 half(8, 8, 0x000000FF);
