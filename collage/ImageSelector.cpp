@@ -103,7 +103,7 @@ void TImageSelector::DrawPage() {
     // The cells are read again at every page draw, two at a time.
     const int first = page_ * kPerPage;
     const int count = std::clamp(int(files_.size()) - first, 0, kPerPage);
-    std::vector<std::unique_ptr<TBitmap32>> cells(std::size_t(count));
+    std::vector<std::unique_ptr<TBitmap32>> cells(static_cast<std::size_t>(count));
     const auto read = [&](int c) {
         const std::string& name = files_[std::size_t(first + c)];
         cells[std::size_t(c)] = LoadReducedPicture(name, [&](int w, int h) {

@@ -31,8 +31,10 @@ TEST(PickGrids, ColourGridLayout) {
     EXPECT_EQ(grid.AddColor(0xFF123456, "Mine"), 40);
     EXPECT_EQ(grid.SelectedColor(), 0u);
 
+    EXPECT_EQ(view.minimumSize(), QSize(200, 200));
+    view.setMinimumSize(0, 0);
     view.resize(20, 200); // narrower than one cell: still one column
-    grid.Refresh();         // a hidden view gets its resize event only when shown
+    grid.Refresh();       // a hidden view gets its resize event only when shown
     EXPECT_EQ(grid.Columns(), 1);
     EXPECT_EQ(grid.Rows(), 41);
 }
@@ -102,9 +104,10 @@ TEST(PickGrids, SelectionEvents) {
 
 TEST(PickGrids, HitRectanglesFollowAlignmentAndScrolling) {
     TImgView32 view;
-    view.resize(230, 60);
     view.SetAlign(TViewAlign::Center);
     TColorGrid grid(&view);
+    view.setMinimumSize(0, 0);
+    view.resize(230, 60);
     grid.Refresh();
     const int w = view.Bitmap().Width();
     ASSERT_TRUE(view.VertScrollBar()->isVisibleTo(&view));
