@@ -128,8 +128,8 @@ void RunList(benchmark::State& state, const std::vector<std::string>& names, int
         host.show();
         TThumbnailLoader::TDecoder decoder;
         if (box != 100)
-            decoder = [box](const std::string& n, int) {
-                return TThumbnailLoader::DefaultDecoder(n, box);
+            decoder = [box](const std::string& n, int size, double) {
+                return TThumbnailLoader::DefaultDecoder(n, size, double(box) / size);
             };
         TImageManager manager(&host, 100, decoder);
         QElapsedTimer clock;

@@ -111,11 +111,9 @@ bool TImageThumbnail::LoadImageFile(const std::string& fileName) {
     if (fileName.empty() || fileName == fileName_ ||
         !QFileInfo(QString::fromStdString(fileName)).isFile() || owner_->IndexOfFile(fileName) >= 0)
         return false;
-    const int box = owner_->BoxFor();
-    auto picture =
-        (owner_->decoder_
-             ? owner_->decoder_
-             : TThumbnailLoader::TDecoder(TThumbnailLoader::DefaultDecoder))(fileName, box);
+    const auto picture =
+        owner_->decoder_ ? owner_->decoder_(fileName, size_, owner_->PixelRatio())
+                         : TThumbnailLoader::DefaultDecoder(fileName, size_, owner_->PixelRatio());
     if (!picture || picture->Empty()) return false;
     // A read still waiting for the old photo must not land on the new one.
     if (owner_->loader_) owner_->loader_->Remove(id_);
@@ -124,14 +122,19 @@ bool TImageThumbnail::LoadImageFile(const std::string& fileName) {
     return true;
 }
 
-void TImageThumbnail::PaintBackground(QPainter& p, const QRect& bitmapRect) {
+void TImageThumbnail::PaintBackground(QPainter& p, const QRect&) {
     p.fillRect(picture_->rect(), palette().button());
-    if (picture_->Bitmap().Empty() || bitmapRect.isEmpty()) return;
-    if (checker_.Width() != bitmapRect.width() || checker_.Height() != bitmapRect.height()) {
-        checker_.SetSize(bitmapRect.width(), bitmapRect.height());
+    // Exactly under the picture: at 200 % a picture of an odd number of device
+    // pixels covers half a logical pixel, which a rounded rectangle would overshoot.
+    const QRectF r = picture_->BitmapRectF();
+    if (picture_->Bitmap().Empty() || r.isEmpty()) return;
+    const int w = int(std::ceil(r.width())), h = int(std::ceil(r.height()));
+    if (checker_.Width() != w || checker_.Height() != h) {
+        checker_.SetSize(w, h);
         CheckerFill(checker_, checker_.BoundsRect(), true);
     }
-    p.drawImage(bitmapRect.topLeft(), WrapImage(std::as_const(checker_)));
+    p.setClipRect(r);
+    p.drawImage(r.topLeft(), WrapImage(std::as_const(checker_)));
 }
 
 void TImageThumbnail::PaintOverlay(QPainter& p) {
@@ -268,9 +271,9 @@ int TImageManager::IndexOfFile(const std::string& fileName) const {
     return -1;
 }
 
-int TImageManager::BoxFor() const {
+double TImageManager::PixelRatio() const {
     const double ratio = panel_ ? panel_->devicePixelRatioF() : 1.0;
-    return int(std::ceil(size_ * std::max(1.0, ratio)));
+    return std::max(1.0, ratio);
 }
 
 int TImageManager::AddFiles(const std::vector<std::string>& fileNames) {
@@ -297,7 +300,7 @@ int TImageManager::AddFiles(const std::vector<std::string>& fileNames) {
 }
 
 void TImageManager::QueueRead(TImageThumbnail* t) {
-    loader_->Add(t->Id(), t->FileName(), BoxFor());
+    loader_->Add(t->Id(), t->FileName(), size_, PixelRatio());
 }
 
 void TImageManager::Arrived(std::uint64_t id, std::shared_ptr<TBitmap32> picture) {

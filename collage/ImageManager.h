@@ -131,7 +131,7 @@ private:
     void Drop(int index); // removes and destroys a thumbnail
     void Arrived(std::uint64_t id, std::shared_ptr<TBitmap32> picture);
     void QueueRead(TImageThumbnail* t);
-    int BoxFor() const; // the picture box in device pixels
+    double PixelRatio() const; // device pixels per logical pixel of the list
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPointer<QScrollArea> host_;

@@ -154,7 +154,7 @@ TEST(ImageManagerLoading, PlaceholdersKeepTheOrderWhileReadsFinishOutOfOrder) {
     std::mutex m;
     std::map<std::string, int> reads;
     std::atomic<bool> lastDone{false};
-    TImageManager manager(&host, 100, [&](const std::string& name, int box) {
+    TImageManager manager(&host, 100, [&](const std::string& name, int box, double ratio) {
         {
             std::lock_guard lock(m);
             ++reads[name];
@@ -163,7 +163,7 @@ TEST(ImageManagerLoading, PlaceholdersKeepTheOrderWhileReadsFinishOutOfOrder) {
         if (name == names[0])
             while (!lastDone)
                 std::this_thread::yield();
-        auto picture = TThumbnailLoader::DefaultDecoder(name, box);
+        auto picture = TThumbnailLoader::DefaultDecoder(name, box, ratio);
         if (name == names[3]) lastDone = true;
         return picture;
     });

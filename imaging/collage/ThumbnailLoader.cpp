@@ -3,6 +3,8 @@
 #include "ReducedRead.h"
 
 #include <algorithm>
+#include <cmath>
+
 #include <unordered_map>
 
 namespace pixmora {
@@ -22,14 +24,19 @@ TThumbnailLoader::~TThumbnailLoader() {
         t.join();
 }
 
-std::unique_ptr<TBitmap32> TThumbnailLoader::DefaultDecoder(const std::string& fileName, int box) {
-    return LoadReducedPicture(fileName, [box](int w, int h) { return FitSize(w, h, box, box); });
+std::unique_ptr<TBitmap32> TThumbnailLoader::DefaultDecoder(const std::string& fileName, int box,
+                                                            double ratio) {
+    return LoadReducedPicture(fileName, [box, ratio](int w, int h) {
+        const TPictureSize fit = FitSize(w, h, box, box);
+        return TPictureSize{std::max(1, int(std::lround(fit.width * ratio))),
+                            std::max(1, int(std::lround(fit.height * ratio)))};
+    });
 }
 
-void TThumbnailLoader::Add(std::uint64_t id, const std::string& fileName, int box) {
+void TThumbnailLoader::Add(std::uint64_t id, const std::string& fileName, int box, double ratio) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({id, fileName, box});
+        jobs_.push_back({id, fileName, box, ratio});
         // Threads start with the first jobs and stay until the loader goes.
         if (int(threads_.size()) < threadLimit_ &&
             int(threads_.size()) < running_ + int(jobs_.size()))
@@ -85,7 +92,7 @@ void TThumbnailLoader::Work() {
         lock.unlock();
         std::unique_ptr<TBitmap32> picture;
         try {
-            picture = decoder_(job.fileName, job.box);
+            picture = decoder_(job.fileName, job.box, job.ratio);
         } catch (...) {
             picture.reset(); // a failed read is reported as no picture
         }

@@ -21,10 +21,11 @@ namespace pixmora {
 
 class TThumbnailLoader {
 public:
-    // Reads `fileName` reduced to fit a box × box square (never enlarged); nullptr
-    // when it cannot. Must be safe to call from several threads at once.
-    using TDecoder =
-        std::function<std::unique_ptr<TBitmap32>(const std::string& fileName, int box)>;
+    // Reads `fileName` reduced to fit a box × box square of logical pixels, at
+    // `ratio` device pixels per logical one (never enlarged); nullptr when it cannot.
+    // Must be safe to call from several threads at once.
+    using TDecoder = std::function<std::unique_ptr<TBitmap32>(const std::string& fileName, int box,
+                                                              double ratio)>;
     // Called on a worker thread; `picture` is nullptr when the file did not decode.
     using TDone = std::function<void(std::uint64_t id, std::unique_ptr<TBitmap32> picture)>;
 
@@ -35,9 +36,12 @@ public:
     TThumbnailLoader& operator=(const TThumbnailLoader&) = delete;
 
     // The reader used when no decoder is given: the reduced reader, upright.
-    static std::unique_ptr<TBitmap32> DefaultDecoder(const std::string& fileName, int box);
+    // The fitted size is rounded in logical pixels first, so that the device picture
+    // shows at exactly a whole number of logical pixels.
+    static std::unique_ptr<TBitmap32> DefaultDecoder(const std::string& fileName, int box,
+                                                     double ratio = 1.0);
 
-    void Add(std::uint64_t id, const std::string& fileName, int box);
+    void Add(std::uint64_t id, const std::string& fileName, int box, double ratio = 1.0);
     // Drops the job when it is still waiting (a running one finishes and is ignored
     // by the owner).
     void Remove(std::uint64_t id);
@@ -53,6 +57,7 @@ private:
         std::uint64_t id;
         std::string fileName;
         int box;
+        double ratio;
     };
     void Work();
 

@@ -21,7 +21,7 @@ TEST(ThumbnailLoader, OneThreadTakesJobsInDisplayOrder) {
             results[id] = picture != nullptr;
         },
         1,
-        [&](const std::string& name, int box) -> std::unique_ptr<TBitmap32> {
+        [&](const std::string& name, int box, double) -> std::unique_ptr<TBitmap32> {
             while (name == "first" && !release)
                 std::this_thread::yield();
             std::lock_guard lock(m);
@@ -50,7 +50,7 @@ TEST(ThumbnailLoader, ClosingDropsWaitingJobsAndWaitsForRunningOnes) {
     std::atomic<bool> release{false};
     {
         TThumbnailLoader loader([&](std::uint64_t, std::unique_ptr<TBitmap32>) { ++finished; }, 2,
-                                [&](const std::string&, int) -> std::unique_ptr<TBitmap32> {
+                                [&](const std::string&, int, double) -> std::unique_ptr<TBitmap32> {
                                     ++started;
                                     while (!release)
                                         std::this_thread::yield();
