@@ -94,7 +94,7 @@ void BM_ThumbnailLoader100(benchmark::State& state) {
     state.counters["ms_per_photo"] =
         double(clock.elapsed()) / double(photos.size() * state.iterations());
 }
-BENCHMARK(BM_ThumbnailLoader100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ThumbnailLoader100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_Vipsthumbnail100(benchmark::State& state) {
     const auto& photos = Photos();
@@ -114,7 +114,7 @@ void BM_Vipsthumbnail100(benchmark::State& state) {
     state.counters["ms_per_photo"] =
         double(clock.elapsed()) / double(photos.size() * state.iterations());
 }
-BENCHMARK(BM_Vipsthumbnail100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Vipsthumbnail100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Adds the photos to a list and runs the event loop until every picture arrived;
 // a 1 ms timer measures the longest gap the user-interface thread left.
