@@ -85,7 +85,7 @@ int EffectsCmd(const std::vector<std::string>& words) {
 }
 
 int EffectCmd(const std::vector<std::string>& words) {
-    Args a(words, {}, {});
+    Args a(words, {"seed"}, {});
     auto pos = a.Positional();
     if (pos.empty()) UsageError("effect needs a look's NAME and an input picture");
     const std::string name = pos.front();
@@ -93,7 +93,12 @@ int EffectCmd(const std::vector<std::string>& words) {
     const auto& names = EffectCatalogue();
     if (std::find(names.begin(), names.end(), name) == names.end())
         UsageError("unknown effect '" + name + "' (pixmora-cli effects lists them)");
-    return RunBatch(a, pos, [&](TBitmap32& image) { image = ApplyEffectByName(image, name); });
+    // Looks with random parts repeat for a given seed; without one they follow the clock.
+    const TRandomSource random = a.Has("seed")
+                                     ? TRandomSource(std::uint64_t(a.Int("seed", 0, 0, 2147483647)))
+                                     : TRandomSource::FromClock();
+    return RunBatch(a, pos,
+                    [&](TBitmap32& image) { image = ApplyEffectByName(image, name, random); });
 }
 
 int Convert(const std::vector<std::string>& words) {
@@ -144,7 +149,7 @@ int LevelsCmd(const std::vector<std::string>& words) {
         if (!autoLevels || a.Has("high-input")) tool.SetHighInput(highIn);
         if (!autoLevels || a.Has("low-output")) tool.SetLowOutput(lowOut);
         if (!autoLevels || a.Has("high-output")) tool.SetHighOutput(highOut);
-        tool.Execute(image, 3);
+        tool.Execute(image, chRGB);
     });
 }
 
@@ -165,7 +170,7 @@ int CurvesCmd(const std::vector<std::string>& words) {
         TgmCurvesTool tool(image);
         tool.BuildLut(3);
         tool.LoadFromFile(gcv);
-        tool.Execute(image, 3);
+        tool.Execute(image, chRGB);
     });
 }
 
@@ -207,7 +212,7 @@ int BalanceCmd(const std::vector<std::string>& words) {
 
 int InvertCmd(const std::vector<std::string>& words) {
     Args a(words, {}, {});
-    return RunBatch(a, a.Positional(), [](TBitmap32& image) { InvertChannels(image, csRGB); });
+    return RunBatch(a, a.Positional(), [](TBitmap32& image) { InvertChannels(image, chRGB); });
 }
 
 int BlurCmd(const std::vector<std::string>& words) {
@@ -262,7 +267,8 @@ const std::vector<Command>& Commands() {
          EffectsCmd},
         {"effect", "apply a one-click look by name",
          "usage: pixmora-cli effect NAME INPUT... -o OUTPUT\n"
-         "NAME is one of the names pixmora-cli effects lists (quote names with blanks).\n",
+         "NAME is one of the names pixmora-cli effects lists (quote names with blanks).\n"
+         "  --seed N           repeatable random parts (0 to 2147483647; default: the clock)\n",
          EffectCmd},
         {"convert", "read and write a picture by extension",
          "usage: pixmora-cli convert INPUT... -o OUTPUT\n", Convert},

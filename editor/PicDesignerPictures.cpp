@@ -124,7 +124,7 @@ void TfrmPicDesigner::ShowPack(const std::string& name, bool mirrored) {
     cellPictures_.clear();
     const std::string file = GetDataFolder() + name + ".zip";
     if (GetFileSize64(file) < 32768) {
-        const auto& download = EditorExtensions().dialogs.downloadPack;
+        const auto& download = table_.dialogs.downloadPack;
         if (!download || !download(this, "/photos/" + name + ".zip", file)) return;
     }
     auto build = std::make_unique<PictureBuild>();

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -75,6 +76,21 @@ bool Decode(QImageReader& reader, QImage& out) {
     if (!reader.read(&image) || image.isNull()) return false;
     if (!ImageSizeAllowed(image.width(), image.height())) return false;
     out = std::move(image);
+    return true;
+}
+
+// BMP goes through the raster toolkit's reader, the one BMP reader of the program: Qt's
+// widens 5- and 6-bit channels by shifting, so a white 16-bit picture would open as grey.
+bool IsBmp(const QByteArray& bytes) {
+    return bytes.startsWith("BM");
+}
+
+bool DecodeBmp(const QByteArray& bytes, TSceneBitmap& bitmap) {
+    TBitmap32 pixels;
+    if (!pixels.LoadFromMemory(
+            {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())}))
+        return false;
+    bitmap.AssignFrom(pixels);
     return true;
 }
 
@@ -342,6 +358,11 @@ std::string PictureFileTypes() {
 bool LoadPictureFile(const std::string& fileName, TSceneBitmap& bitmap) {
     const QString name = QString::fromStdString(fileName);
     if (fileName.empty() || !QFileInfo(name).isFile()) return false;
+    {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        if (IsBmp(file.peek(2))) return DecodeBmp(file.readAll(), bitmap);
+    }
     QImageReader reader(name);
     QImage image;
     if (!Decode(reader, image)) return false;
@@ -380,6 +401,7 @@ bool SavePictureStream(const TSceneBitmap& bitmap, QIODevice& stream) {
 
 bool LoadPictureStream(TSceneBitmap& bitmap, QIODevice& stream) {
     QByteArray bytes = stream.readAll();
+    if (IsBmp(bytes)) return DecodeBmp(bytes, bitmap);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);

@@ -1,6 +1,7 @@
 #pragma once
 // The editor's picture codec: any of BMP, JPEG, PNG, TIFF, GIF and ICO into a
-// TSceneBitmap through Qt's image readers, and out again by extension.
+// TSceneBitmap (BMP through the raster toolkit's reader, the rest through Qt's image
+// readers), and out again by extension.
 //
 // Nothing here reports failures to the user: a file that cannot be read leaves the
 // bitmap as it was, a name without an encoder writes nothing. The results say what

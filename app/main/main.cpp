@@ -1,4 +1,5 @@
 #include "Startup.h"
+#include "TThreadedChecker.h"
 #include "TfrmDiverUraz.h"
 #include "TfrmPicDesigner.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     StartupBeforeWindows(args);
 
     QApplication app(argc, argv);
+    // Only the running program checks for updates; editor windows in tests never do.
+    EditorCheckerHook() = StartUpdateChecker;
 
     // Exactly one main window per process; the process ends when it closes.
     std::unique_ptr<QMainWindow> window;

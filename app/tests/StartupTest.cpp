@@ -4,6 +4,7 @@
 #include "LanguageFile.h"
 #include "SysUtils.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,16 +45,18 @@ TEST(Startup, LogsParamCountAndEveryArgument) {
 }
 
 TEST(Startup, LanguageIsLoadedBeforeTheCommandLineIsLogged) {
-    // A language file next to this program, found the way start-up finds it.
+    // A language file next to the program, found the way start-up finds it; the
+    // program's folder is a temporary one, so nothing lands beside the test program.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SetExeDirForTests(folder.path().toStdString());
     std::string file = GetExeDir() + "language.znxlang";
-    std::filesystem::remove(file); // left over from an interrupted run
     struct Cleanup {
-        std::string path;
         ~Cleanup() {
-            std::filesystem::remove(path);
+            SetExeDirForTests({});
             lang::ResetToDefaults();
         }
-    } cleanup{file};
+    } cleanup;
     ASSERT_TRUE(WriteLanguageFile(file, {{"BTN_OK", "Okay"}, {"BTN_CANCEL", "Nope"}}));
 
     LogCapture log;

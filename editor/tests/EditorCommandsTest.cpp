@@ -92,7 +92,7 @@ TEST_F(EditorCommands, PreviewDialogsShowResultsAndCancelRestoresThePicture) {
     const TSceneBitmap original = Picture(20, 10);
     w_->LoadDocument(original, true);
     TBitmap32 shown;
-    w_->RunPreviewDialog([&](const TBitmap32& source, const auto& preview) {
+    w_->Document().RunPreviewDialog([&](const TBitmap32& source, const auto& preview) {
         TBitmap32 result = source;
         for (std::size_t i = 0; i < result.PixelCount(); ++i)
             result.Bits()[i] = 0xFF00FF00u;
@@ -106,7 +106,7 @@ TEST_F(EditorCommands, PreviewDialogsShowResultsAndCancelRestoresThePicture) {
 
     // A work-image dialog's OK result becomes the picture; the opaque form drops alpha.
     w_->LoadDocument(Picture(6, 6, 0x40FFFFFF), true);
-    w_->RunWorkImageDialog(
+    w_->Document().RunWorkImageDialog(
         [](TBitmap32& work) {
             EXPECT_EQ(work.Pixel(0, 0) >> 24, 0xFFu);
             work.SetPixel(0, 0, 0xFF123456u);
@@ -473,13 +473,12 @@ TEST_F(EditorCommands, ContextMenusFollowTheObjectAndTheState) {
 }
 
 TEST_F(EditorCommands, InstalledWindowsEnableTheirMenuItems) {
-    TEditorExtensions& ext = EditorExtensions();
-    const TEditorExtensions saved = ext;
+    TEditorCommandTable& ext = w_->Table();
     int runs = 0;
-    ext.commands[EditorCommand::HueSaturation] = [&](TfrmPicDesigner& editor) {
-        EXPECT_EQ(&editor, w_.get());
+    ASSERT_TRUE(ext.Register("ActHue", [&](TEditorHost& host) {
+        EXPECT_EQ(host.DialogParent(), w_.get());
         ++runs;
-    };
+    }));
     ext.dialogs.chooseBackground = [](QWidget*, int w, int h) {
         TNewPictureChoice c;
         c.fill = TNewPictureChoice::Fill::Color;
@@ -498,15 +497,16 @@ TEST_F(EditorCommands, InstalledWindowsEnableTheirMenuItems) {
     const TSceneBitmap& pic = w_->RootBitmap();
     EXPECT_EQ(pic.Width(), int(std::nearbyint((w_->DesignerRoot()->Width() - 20) / 10.0)));
     EXPECT_EQ(pic.Pixel(0, 0), 0xFFABCDEFu); // the chosen colour, opaque
-    EXPECT_EQ(Canvas().Position(), QPointF(5, 5));
-    ext = saved;
+    // The new picture is shown whole, centred.
+    const QSize view = w_->DesignViewSize();
+    EXPECT_EQ(Canvas().Position(),
+              QPointF((view.width() - pic.Width()) / 2.0, (view.height() - pic.Height()) / 2.0));
 }
 
 // New fills the whole picture with the chosen brush; the document is replaced, the
 // history kept, and the canvas is not selected.
 TEST_F(EditorCommands, NewFillsThePictureWithTheChosenBrush) {
-    TEditorExtensions& ext = EditorExtensions();
-    const TEditorExtensions saved = ext;
+    TEditorCommandTable& ext = w_->Table();
     TSceneBitmap tile(2, 2, 0xFF112233u);
     tile.SetPixel(1, 0, 0xFF445566u);
     tile.Changed();
@@ -552,7 +552,6 @@ TEST_F(EditorCommands, NewFillsThePictureWithTheChosenBrush) {
     const QImage before = w_->RootBitmap().Image();
     w_->NewImage();
     EXPECT_EQ(w_->RootBitmap().Image(), before);
-    ext = saved;
 }
 
 // The screen capture's write: objects go, the canvas takes the picture's size and is
