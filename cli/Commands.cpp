@@ -30,6 +30,8 @@
 #include <sstream>
 
 namespace pixmora::cli {
+int ThumbnailsCmd(const std::vector<std::string>& words);
+int FrameMaskCmd(const std::vector<std::string>& words);
 namespace {
 
 // "--name" help lines from a tool's declared parameters.
@@ -488,6 +490,19 @@ const std::vector<Command>& Commands() {
          ApplyImageCmd},
         {"cartoon", "ink lines where the picture is darker than its surroundings",
          "usage: pixmora-cli cartoon INPUT... -o OUTPUT [flags]\n", CartoonCmd},
+        {"thumbnails", "thumbnails as the collage's photo list reads them",
+         "usage: pixmora-cli thumbnails PHOTO... --size N -o DIR [--time]\n"
+         "  --size N   the square the pictures fit in, 1 to 4096 (default 100)\n"
+         "  -o DIR     where NAME.png goes for each photo\n"
+         "  --time     print the reading time, two threads\n",
+         ThumbnailsCmd},
+        {"frame-mask", "the pattern collage's frame from a frame of the pack",
+         "usage: pixmora-cli frame-mask --frame N --columns C --rows R -o FILE\n"
+         "  --frame N    frame number, from 1 (default 1)\n"
+         "  --columns C  edge pieces along the top, at least 2 (default 10)\n"
+         "  --rows R     edge pieces down the sides, at least 2 (default 10)\n"
+         "Prints the size and the inner rectangle.\n",
+         FrameMaskCmd},
     };
     return commands;
 }
@@ -495,6 +510,7 @@ const std::vector<Command>& Commands() {
 std::string CommandHelp(const Command& c) {
     std::string help = c.help;
     std::string name = c.name;
+    if (name == "thumbnails" || name == "frame-mask") return help; // not batch commands
     if (name == "blend") help += BlendModeList();
     if (name == "levels") help += ParamHelp(TgmLevelsTool::kParams);
     if (name == "hsl") help += ParamHelp(TgmHueSaturation::kParams);

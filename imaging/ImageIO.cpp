@@ -439,12 +439,33 @@ bool JpegDecodeRows(JpegDecoder* d, TColor32* pixels, int width, int height, boo
     return true;
 }
 
-std::unique_ptr<TBitmap32> DecodeJpeg(std::span<const std::uint8_t> bytes) {
+// Picks the smallest scale M/8 whose output still covers minWidth × minHeight; the
+// DCT does the reduction, far cheaper than decoding every pixel and averaging.
+bool JpegChooseScale(JpegDecoder* d, int minWidth, int minHeight) {
+    if (setjmp(d->errors.jump)) return false;
+    for (unsigned m = 1; m <= 8; ++m) {
+        d->cinfo.scale_num = m;
+        d->cinfo.scale_denom = 8;
+        jpeg_calc_output_dimensions(&d->cinfo);
+        if (int(d->cinfo.output_width) >= minWidth && int(d->cinfo.output_height) >= minHeight)
+            break;
+    }
+    return true;
+}
+
+std::unique_ptr<TBitmap32> DecodeJpeg(std::span<const std::uint8_t> bytes, int minWidth = 0,
+                                      int minHeight = 0) {
     if (bytes.empty()) return nullptr;
     JpegDecoder decoder;
     if (!JpegCreateDecoder(&decoder)) return nullptr;
     bool cmyk = false, inverted = false;
     if (!JpegReadHeader(&decoder, bytes.data(), bytes.size(), &cmyk, &inverted)) return nullptr;
+    if (minWidth > 0 || minHeight > 0) {
+        // A picture over the limits is refused whatever size it would be read at.
+        if (!ImageSizeAllowed(decoder.cinfo.image_width, decoder.cinfo.image_height))
+            return nullptr;
+        if (!JpegChooseScale(&decoder, minWidth, minHeight)) return nullptr;
+    }
     const std::uint64_t w = decoder.cinfo.output_width, h = decoder.cinfo.output_height;
     if (!ImageSizeAllowed(w, h)) return nullptr;
     auto bitmap = std::make_unique<TBitmap32>(int(w), int(h));
@@ -568,6 +589,22 @@ std::unique_ptr<TBitmap32> LoadPngFile(const std::string& fileName) {
 
 std::unique_ptr<TBitmap32> LoadJpegMemory(std::span<const std::uint8_t> bytes) {
     return DecodeJpeg(bytes);
+}
+
+std::unique_ptr<TBitmap32> LoadJpegMemoryReduced(std::span<const std::uint8_t> bytes,
+                                                 int minWidth, int minHeight) {
+    return DecodeJpeg(bytes, std::max(1, minWidth), std::max(1, minHeight));
+}
+
+bool ReadJpegSize(std::span<const std::uint8_t> bytes, int& width, int& height) {
+    if (bytes.empty()) return false;
+    JpegDecoder decoder;
+    if (!JpegCreateDecoder(&decoder)) return false;
+    bool cmyk = false, inverted = false;
+    if (!JpegReadHeader(&decoder, bytes.data(), bytes.size(), &cmyk, &inverted)) return false;
+    width = int(std::min<JDIMENSION>(decoder.cinfo.image_width, 0x7FFFFFFF));
+    height = int(std::min<JDIMENSION>(decoder.cinfo.image_height, 0x7FFFFFFF));
+    return true;
 }
 
 std::unique_ptr<TBitmap32> LoadJpegStream(QIODevice& stream) {

@@ -48,6 +48,13 @@ std::unique_ptr<TBitmap32> LoadPngMemory(std::span<const std::uint8_t> bytes);
 std::unique_ptr<TBitmap32> LoadJpegFile(const std::string& fileName);
 std::unique_ptr<TBitmap32> LoadJpegStream(QIODevice& stream);
 std::unique_ptr<TBitmap32> LoadJpegMemory(std::span<const std::uint8_t> bytes);
+// Decodes at the smallest of the sizes M/8 of the stored one (M = 1..8) that is at
+// least minWidth × minHeight (the full size when none is); pictures over the limits
+// are refused as above, whatever size they would be read at.
+std::unique_ptr<TBitmap32> LoadJpegMemoryReduced(std::span<const std::uint8_t> bytes,
+                                                 int minWidth, int minHeight);
+// The stored size from the header alone; false when the header cannot be read.
+bool ReadJpegSize(std::span<const std::uint8_t> bytes, int& width, int& height);
 
 // Writes a non-interlaced PNG whose decoded pixels, alpha included, equal the
 // image's. Does nothing for an empty name; the extension must be ".png".
