@@ -9,12 +9,12 @@ using namespace pixmora;
 
 namespace {
 
-struct Run {
+struct CliRun {
     int status;
     std::string out, err;
 };
 
-Run Cli(const QStringList& args) {
+CliRun Cli(const QStringList& args) {
     QProcess p;
     p.start(PIXMORA_CLI, args);
     p.waitForFinished(120000);
@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(CollageCli, JointJoinsAndPrintsTheSize) {
-    Run r = Cli({"joint", a, b, "--horizontal", "-o", Path("j.png")});
+    CliRun r = Cli({"joint", a, b, "--horizontal", "-o", Path("j.png")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("730 x 320"), std::string::npos);
     auto out = LoadPngFile(Path("j.png").toStdString());
@@ -58,9 +58,9 @@ TEST_F(CollageCli, JointJoinsAndPrintsTheSize) {
 TEST_F(CollageCli, FreeIsRepeatableWithASeed) {
     const QStringList common = {"free",    a,        b,     a,        "--canvas",
                                 "320x240", "--size", "100", "--seed", "5"};
-    Run r1 = Cli(common + QStringList{"-o", Path("f1.png")});
-    Run r2 = Cli(common + QStringList{"-o", Path("f2.png"), "--frame", "instant"});
-    Run r3 = Cli(common + QStringList{"-o", Path("f3.png")});
+    CliRun r1 = Cli(common + QStringList{"-o", Path("f1.png")});
+    CliRun r2 = Cli(common + QStringList{"-o", Path("f2.png"), "--frame", "instant"});
+    CliRun r3 = Cli(common + QStringList{"-o", Path("f3.png")});
     ASSERT_EQ(r1.status, 0) << r1.err;
     ASSERT_EQ(r2.status, 0) << r2.err;
     auto f1 = LoadPngFile(Path("f1.png").toStdString()),
@@ -98,14 +98,14 @@ TEST_F(CollageCli, ErrorsAndHelp) {
         {{"free", a, "-o", Path("x.txt")}, 2, "unknown picture type"},
     };
     for (const Row& r : rows) {
-        Run run = Cli(r.args);
+        CliRun run = Cli(r.args);
         SCOPED_TRACE(r.args.join(' ').toStdString());
         EXPECT_EQ(run.status, r.status);
         EXPECT_NE(run.err.find(r.text), std::string::npos) << run.err;
     }
     EXPECT_FALSE(QFile::exists(Path("x.png")));
     for (const char* c : {"joint", "free"}) {
-        Run h = Cli({c, "--help"});
+        CliRun h = Cli({c, "--help"});
         EXPECT_EQ(h.status, 0);
         EXPECT_NE(h.out.find(std::string("usage: pixmora-cli ") + c), std::string::npos);
     }

@@ -34,7 +34,7 @@ TBitmap32 Landscape(int w, int h, int palette) {
         for (int x = 0; x < w; ++x) {
             const double fx = double(x) / w, fy = double(y) / h;
             TColor32 c = mix(sky[0], sky[1], fy);
-            const double sun = std::hypot(fx - 0.7 + 0.1 * palette % 3, fy - 0.3);
+            const double sun = std::hypot(fx - 0.7 + 0.1 * (palette % 3), fy - 0.3);
             if (sun < 0.09) c = mix(0xFFFFF3B0u, c, sun / 0.12);
             const double hill1 = 0.65 + 0.1 * std::sin(fx * 5 + palette);
             const double hill2 = 0.78 + 0.06 * std::sin(fx * 9 + 2 * palette);

@@ -289,11 +289,17 @@ void TPuzzleImage::MoveCentreTo(float x, float y) {
 void TPuzzleImage::ScaleToLongerSide(int side) {
     const int longer = std::max(framedW_, framedH_);
     if (side < 1 || longer < 2) return;
-    const double s = double(side) / longer;
-    const TPoint br = corners_[2];
-    DragCorner(2,
-               {RoundEven(centreX_ + (br.X - double(centreX_)) * s),
-                RoundEven(centreY_ + (br.Y - double(centreY_)) * s)},
+    ScaleBy(double(side) / longer);
+}
+
+// Scales about the centre through the top-left corner, the corner the radius is
+// measured to (the others lie half a pixel closer: the centre is w ÷ 2, the corners 0
+// and w − 1).
+void TPuzzleImage::ScaleBy(double s) {
+    const TPoint tl = corners_[0];
+    DragCorner(0,
+               {RoundEven(centreX_ + (tl.X - double(centreX_)) * s),
+                RoundEven(centreY_ + (tl.Y - double(centreY_)) * s)},
                false);
 }
 
@@ -304,14 +310,8 @@ void TPuzzleImage::KeepPlacement(const std::function<void()>& rebuild) {
     rebuild();
     BuildFramed();
     ResetGeometry();
-    if (radius > 0 && radius_ > 0 && std::abs(radius - radius_) > 0.5f) {
-        const double s = double(radius) / radius_;
-        const TPoint br = corners_[2];
-        DragCorner(2,
-                   {RoundEven(centreX_ + (br.X - double(centreX_)) * s),
-                    RoundEven(centreY_ + (br.Y - double(centreY_)) * s)},
-                   false);
-    }
+    if (radius > 0 && radius_ > 0 && std::abs(radius - radius_) > 0.5f)
+        ScaleBy(double(radius) / radius_);
     MoveCentreTo(cx, cy);
     PlaceForAngle(angle, false);
     angle_ = angle;
@@ -433,8 +433,7 @@ void TPuzzleImage::RenderFor(const TRect& clip) {
                        box.Bottom - need.Top},
                       framed);
     }
-    const auto poly = CentrePolygon(corners_, -need.Left, -need.Top);
-    PolygonFS(mask_, poly, clWhite32, pfAlternate, false);
+    PolygonFS(mask_, OuterPolygon(-need.Left, -need.Top), clWhite32, pfAlternate, false);
 }
 
 // Shadow lines around the photo (none under it), then the photo at its opacity.
@@ -471,6 +470,23 @@ void TPuzzleImage::DrawOn(TBitmap32& canvas, TBitmap32& scratch) {
     }
     rendered_.SetMasterAlpha(opacity_);
     rendered_.DrawTo(canvas, renderRect_.Left, renderRect_.Top);
+}
+
+// The corner pixels' outer edges: the corners moved half a pixel outwards along the
+// photo's own edges, in pixel-edge coordinates.
+std::array<TFloatPoint, 4> TPuzzleImage::OuterPolygon(double dx, double dy) const {
+    auto poly = CentrePolygon(corners_, dx, dy);
+    const auto unit = [](TPoint a, TPoint b) {
+        const double x = b.X - a.X, y = b.Y - a.Y, len = std::hypot(x, y);
+        return len > 0 ? TFloatPoint{x / len / 2, y / len / 2} : TFloatPoint{0.5, 0};
+    };
+    const TFloatPoint u = unit(corners_[0], corners_[1]), v = unit(corners_[0], corners_[3]);
+    const double su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        poly[std::size_t(i)].X += su[i] * u.X + sv[i] * v.X;
+        poly[std::size_t(i)].Y += su[i] * u.Y + sv[i] * v.Y;
+    }
+    return poly;
 }
 
 bool TPuzzleImage::Contains(TFloatPoint p) const {

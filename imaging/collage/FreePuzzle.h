@@ -50,6 +50,8 @@ public:
     void Move(int dx, int dy);
     // Scales about the centre so that the longer side of the frame is `side` pixels.
     void ScaleToLongerSide(int side);
+    // Scales about the centre by s (corners rounded to whole pixels).
+    void ScaleBy(double s);
 
     // Brings the rendered picture up to date for the part of the photo that lies in
     // `clip` (canvas pixels); cheap when nothing changed.
@@ -96,6 +98,7 @@ private:
     void SetupBorder(int borderWidth);
     void BuildFramed();
     void EnsureFramed() const;
+    std::array<TFloatPoint, 4> OuterPolygon(double dx, double dy) const;
     void ResetGeometry();
     void PlaceForAngle(int degrees, bool fireRotate);
     void UpdateSegments();

@@ -92,7 +92,9 @@ TEST(PuzzleImage, Geometry) {
         else
             p.DragCorner(r.corner, r.to);
         EXPECT_EQ(std::abs(p.Angle()), r.angle);
-        if (r.expect[1].X || r.expect[1].Y) EXPECT_EQ(p.Corners(), r.expect);
+        if (r.expect[1].X || r.expect[1].Y) {
+            EXPECT_EQ(p.Corners(), r.expect);
+        }
         // The centre stays.
         EXPECT_FLOAT_EQ(p.Centre().X, 108);
     }
@@ -112,12 +114,23 @@ TEST(PuzzleImage, ResetCornersRenderAnExactCopyAndAMask) {
     EXPECT_TRUE(p.Rendered() == src);
     EXPECT_EQ(p.Mask().Pixel(0, 0), clWhite32);
     EXPECT_EQ(p.Mask().Pixel(30, 19), clWhite32);
-    // Only the part on the canvas is rendered.
+    // A move keeps the rendered pixels while they still cover the canvas part.
     p.Move(-10, 5);
     p.RenderFor({0, 0, 640, 480});
-    EXPECT_EQ(p.RenderedOrigin(), (TPoint{0, 5}));
-    EXPECT_EQ(p.Rendered().Width(), 21);
-    EXPECT_EQ(p.Rendered().Pixel(0, 0), src.Pixel(10, 0));
+    EXPECT_EQ(p.RenderedOrigin(), (TPoint{-10, 5}));
+    EXPECT_EQ(p.Rendered().Width(), 31);
+    // Only the part on the canvas is rendered; a move that shows more renders again.
+    TPuzzleImage q(nullptr, false, false, 8, clWhite32, src);
+    q.Move(-10, 5);
+    q.RenderFor({0, 0, 640, 480});
+    EXPECT_EQ(q.RenderedOrigin(), (TPoint{0, 5}));
+    EXPECT_EQ(q.Rendered().Width(), 21);
+    EXPECT_EQ(q.Rendered().Pixel(0, 0), src.Pixel(10, 0));
+    q.Move(5, 0);
+    q.RenderFor({0, 0, 640, 480});
+    EXPECT_EQ(q.RenderedOrigin(), (TPoint{0, 5}));
+    EXPECT_EQ(q.Rendered().Width(), 26);
+    EXPECT_EQ(q.Rendered().Pixel(0, 0), src.Pixel(5, 0));
     // Turned, the corners of the mask's box lie outside the photo.
     p.SetAngle(45);
     p.RenderFor({-1000, -1000, 1000, 1000});
@@ -202,7 +215,7 @@ TEST(FreeCanvas, NewPhotosArriveFittedAndSelected) {
     canvas.Redraw(out);
     EXPECT_LE(big.Framed().Width(), 2 * 240);
     canvas.AddImage(QuadrantPicture(100, 80));
-    EXPECT_EQ(canvas.Image(1)->CornerBounds().Width(), 100);
+    EXPECT_EQ(canvas.Image(1)->CornerBounds().Width(), 96); // natural size, framed
     EXPECT_EQ(canvas.CurrentIndex(), 1);
     EXPECT_EQ(canvas.SelectedCount(), 1);
     EXPECT_EQ(changes, 2);
@@ -292,6 +305,12 @@ TEST(FreeCanvas, BordersOffAndOnKeepPlacement) {
     EXPECT_NEAR(p.Centre().X, c.X, 1);
     EXPECT_NEAR(p.Centre().Y, c.Y, 1);
     EXPECT_NEAR(p.Radius(), r, 1.5);
+    // Many switches do not wear the size down.
+    for (int i = 0; i < 10; ++i) {
+        canvas.SetBorderEnabled(false);
+        canvas.SetBorderEnabled(true);
+    }
+    EXPECT_NEAR(p.Radius(), r, 3);
     p.SetBorderStyle(bsFixedRatio);
     EXPECT_EQ(p.Angle(), 30);
     EXPECT_NEAR(p.Centre().X, c.X, 1);
@@ -301,6 +320,7 @@ TEST(FreeCanvas, BordersOffAndOnKeepPlacement) {
 TEST(FreeCanvas, RandomLayoutDrawsPositionMagnitudeAndSignInOrder) {
     TFreeCanvas canvas;
     canvas.SetCanvasSize(1280, 1024);
+    canvas.SetBorderEnabled(false);
     for (int i = 0; i < 3; ++i)
         canvas.AddImage(QuadrantPicture(60, 40));
     TRandomStream random(TRandomSource(7));

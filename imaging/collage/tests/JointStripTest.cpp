@@ -80,28 +80,31 @@ TEST_F(JointStrip, RoundingHalvesToEvenAndSingleRatios) {
 }
 
 TEST_F(JointStrip, CanvasRequestsAreClampedToTheLimits) {
+    // Two panoramas, 6030 × 60 side by side.
     strip.SetArrangement(TJointStrip::arHorizontal);
-    strip.AddImageFiles({PhotoFile(400, 300), PhotoFile(300, 300)});
+    strip.AddImageFiles({PhotoFile(3000, 40), PhotoFile(3000, 40, "b")});
+    ASSERT_EQ(strip.CanvasWidth(), 6030);
     struct Row {
+        bool width; // SetCanvasWidth, else SetCanvasHeight
         int request;
-        int width, height; // the canvas afterwards
+        int canvasWidth, canvasHeight; // afterwards
     };
-    for (Row r : {Row{0, 730, 320}, Row{-5, 730, 320}, Row{1000000000, 30000, 0}}) {
-        strip.SetCanvasWidth(r.request);
+    const Row rows[] = {
+        {true, 0, 6030, 60}, // photos of no size are refused
+        {true, -5, 6030, 60},
+        {true, 1000000000, 29880, 219}, // the largest common height that fits: 199
+        {false, 100000, 29880, 219},
+        {false, 80, 9030, 80},
+    };
+    for (const Row& r : rows) {
         SCOPED_TRACE(r.request);
-        EXPECT_LE(strip.CanvasWidth(), 30000);
-        EXPECT_LE(std::int64_t(strip.CanvasWidth()) * strip.CanvasHeight(), 100'000'000);
-        if (r.height) {
-            EXPECT_EQ(strip.CanvasWidth(), r.width);
-            EXPECT_EQ(strip.CanvasHeight(), r.height);
-        }
+        if (r.width)
+            strip.SetCanvasWidth(r.request);
+        else
+            strip.SetCanvasHeight(r.request);
+        EXPECT_EQ(strip.CanvasWidth(), r.canvasWidth);
+        EXPECT_EQ(strip.CanvasHeight(), r.canvasHeight);
     }
-    // The largest that fits: one pixel more of common height would not.
-    EXPECT_GT(strip.CanvasWidth(), 29990);
-    // Height limits the same way.
-    strip.SetCanvasHeight(100000);
-    EXPECT_LE(strip.CanvasHeight(), 30000);
-    EXPECT_LE(std::int64_t(strip.CanvasWidth()) * strip.CanvasHeight(), 100'000'000);
 }
 
 TEST_F(JointStrip, ManyPhotosInARowShrinkToFit) {
