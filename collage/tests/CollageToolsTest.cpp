@@ -197,7 +197,7 @@ TEST_F(FreeTool, HandlesAndOutlinesAreOnlyPainted) {
     tool.Canvas().SelectOnly(0);
     tool.Canvas().UpdateCurrent();
     const QImage shot = view.grab().toImage();
-    EXPECT_EQ(shot.pixelColor(10, 10), QColor(Qt::white)); // a handle at the corner
+    EXPECT_EQ(shot.pixelColor(100, 100), QColor(Qt::white)); // the bottom-right handle
 }
 
 TEST_F(FreeTool, StrayInputIsHarmless) {

@@ -288,8 +288,9 @@ void TPuzzleImage::MoveCentreTo(float x, float y) {
 
 void TPuzzleImage::ScaleToLongerSide(int side) {
     const int longer = std::max(framedW_, framedH_);
-    if (side < 1 || longer < 2) return;
-    ScaleBy(double(side) / longer);
+    const double shown = DisplayScale();
+    if (side < 1 || longer < 2 || shown <= 0) return;
+    ScaleBy(double(side) / longer / shown);
 }
 
 // Scales about the centre through the top-left corner, the corner the radius is

@@ -48,7 +48,7 @@ public:
     // scales the photo about its centre.
     void DragCorner(int k, TPoint p, bool fireRotate = true);
     void Move(int dx, int dy);
-    // Scales about the centre so that the longer side of the frame is `side` pixels.
+    // Scales about the centre so that the longer side of the frame shows `side` pixels long.
     void ScaleToLongerSide(int side);
     // Scales about the centre by s (corners rounded to whole pixels).
     void ScaleBy(double s);

@@ -216,6 +216,11 @@ TEST(FreeCanvas, NewPhotosArriveFittedAndSelected) {
     EXPECT_LE(big.Framed().Width(), 2 * 240);
     canvas.AddImage(QuadrantPicture(100, 80));
     EXPECT_EQ(canvas.Image(1)->CornerBounds().Width(), 96); // natural size, framed
+    // Scaling to a longer side is absolute, whatever the size before.
+    for (int side : {300, 120, 300}) {
+        big.ScaleToLongerSide(side);
+        EXPECT_NEAR(std::max(big.CornerBounds().Width(), big.CornerBounds().Height()), side, 2);
+    }
     EXPECT_EQ(canvas.CurrentIndex(), 1);
     EXPECT_EQ(canvas.SelectedCount(), 1);
     EXPECT_EQ(changes, 2);
