@@ -34,7 +34,8 @@ TBitmap32 Landscape(int w, int h, int palette) {
         for (int x = 0; x < w; ++x) {
             const double fx = double(x) / w, fy = double(y) / h;
             TColor32 c = mix(sky[0], sky[1], fy);
-            const double sun = std::hypot(fx - 0.7 + 0.1 * (palette % 3), fy - 0.3);
+            // Distances in pixels, so the sun stays round in any picture shape.
+            const double sun = std::hypot((fx - 0.7 + 0.1 * (palette % 3)) * w, (fy - 0.3) * h) / h;
             if (sun < 0.09) c = mix(0xFFFFF3B0u, c, sun / 0.12);
             const double hill1 = 0.65 + 0.1 * std::sin(fx * 5 + palette);
             const double hill2 = 0.78 + 0.06 * std::sin(fx * 9 + 2 * palette);
@@ -59,7 +60,7 @@ void Send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::M
 
 TEST(CollageDemo, JointStripWithSelectionAndDragPreview) {
     TImgView32 view;
-    view.resize(900, 420);
+    view.resize(1460, 340);
     view.SetScale(0.5);
     TImageJointTool tool(&view);
     tool.SetArrangement(TJointStrip::arHorizontal);
