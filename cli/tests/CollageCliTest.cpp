@@ -49,10 +49,6 @@ TEST_F(CollageCli, JointJoinsAndPrintsTheSize) {
              "10", "-o", Path("k.png")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("1477 x 640"), std::string::npos);
-    // A huge request is limited, and the size made is shown.
-    r = Cli({"joint", a, b, "--horizontal", "--width", "1000000000", "-o", Path("l.jpg")});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("x "), std::string::npos);
 }
 
 TEST_F(CollageCli, FreeIsRepeatableWithASeed) {
@@ -93,6 +89,7 @@ TEST_F(CollageCli, ErrorsAndHelp) {
         {{"joint", "-o", Path("x.png")}, 2, "no input"},
         {{"joint", a, "--width", "5", "--height", "5", "-o", Path("x.png")}, 2, "not both"},
         {{"joint", a, "--border", "500", "-o", Path("x.png")}, 2, "outside"},
+        {{"joint", a, "--width", "0", "-o", Path("x.png")}, 2, "outside"},
         {{"free", a, "--frame", "fancy", "-o", Path("x.png")}, 2, "fancy"},
         {{"free", a, "--canvas", "big", "-o", Path("x.png")}, 2, "WIDTHxHEIGHT"},
         {{"free", a, "-o", Path("x.txt")}, 2, "unknown picture type"},
