@@ -32,6 +32,8 @@
 namespace pixmora::cli {
 int ThumbnailsCmd(const std::vector<std::string>& words);
 int FrameMaskCmd(const std::vector<std::string>& words);
+int JointCmd(const std::vector<std::string>& words);
+int FreeCmd(const std::vector<std::string>& words);
 namespace {
 
 // "--name" help lines from a tool's declared parameters.
@@ -503,6 +505,25 @@ const std::vector<Command>& Commands() {
          "  --rows R     edge pieces down the sides, at least 2 (default 10)\n"
          "Prints the size and the inner rectangle.\n",
          FrameMaskCmd},
+        {"joint", "join photos side by side or one above the other",
+         "usage: pixmora-cli joint PHOTO... -o OUTPUT [flags]\n"
+         "  --horizontal   side by side at one height (default: one above the other)\n"
+         "  --border N     border between and around the photos, 0 to 100 (default 10)\n"
+         "  --color C      border colour #RRGGBB or #AARRGGBB (default white)\n"
+         "  --width W      canvas width, or --height H: the photos are scaled to fit\n"
+         "  --time         print the times to standard error\n"
+         "Sizes are limited to 30000 pixels a side and 100 megapixels; the size made is printed.\n",
+         JointCmd},
+        {"free", "scatter photos on a canvas, framed, turned and shadowed",
+         "usage: pixmora-cli free PHOTO... -o OUTPUT [flags]\n"
+         "  --canvas WxH               canvas size, sides 50 to 10000 (default 1280x1024)\n"
+         "  --background COLOR|FILE    colour #RRGGBB or a picture that covers the canvas\n"
+         "  --size N                   longer side of every photo (default: fitted)\n"
+         "  --frame none|standard|instant   (default standard)\n"
+         "  --no-shadow                no drop shadows\n"
+         "  --seed N                   the same layout for the same number\n"
+         "  --time                     print the times to standard error\n",
+         FreeCmd},
     };
     return commands;
 }
@@ -510,7 +531,9 @@ const std::vector<Command>& Commands() {
 std::string CommandHelp(const Command& c) {
     std::string help = c.help;
     std::string name = c.name;
-    if (name == "thumbnails" || name == "frame-mask") return help; // not batch commands
+    // Not batch commands: no batch flags in their help.
+    if (name == "thumbnails" || name == "frame-mask" || name == "joint" || name == "free")
+        return help;
     if (name == "blend") help += BlendModeList();
     if (name == "levels") help += ParamHelp(TgmLevelsTool::kParams);
     if (name == "hsl") help += ParamHelp(TgmHueSaturation::kParams);
