@@ -8,6 +8,8 @@
 #include "EditorDialogRunners.h"
 #include "EditorHost.h"
 #include "EffectList.h"
+#include "TfrmTranslate.h"
+#include "FilterDialogs.h"
 
 #include <QLayout>
 
@@ -17,7 +19,13 @@ namespace {
 
 // Screen capture, picture selection, draw object, translator.
 void InstallToolWindows(TEditorCommandTable& table) {
-    (void)table;
+    table.Register("ActTranslate", [](TEditorHost& host) {
+        {
+            TfrmTranslate window(host.DialogParent());
+            window.exec();
+        }
+        ReloadLanguage(host.DialogParent()->window());
+    });
 }
 
 // Background, resize, frame, change-text, shape property and symbol list dialogs,
@@ -39,7 +47,7 @@ void InstallAdjustmentDialogs(TEditorCommandTable& table) {
 
 // Pencil, emboss, add noise, antialias, split blur, motion blur.
 void InstallFilterDialogs(TEditorCommandTable& table) {
-    (void)table;
+    InstallFilterDialogRunners(table);
 }
 
 // Fill light, soft focus, the paint brushes, image warp, skin polish and whitening.

@@ -68,12 +68,14 @@ void TEffectList::FillEffectList(const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::vector<std::string> files;
-    if (!FindFilesRecursive(files, folder, "*.png")) {
+    // Thumbnails of another table of looks (or of none) are made again.
+    if (!EffectThumbnailsCurrent(folder) || !FindFilesRecursive(files, folder, "*.png")) {
         TBitmap32 sample;
         if (auto bytes = FindResource("QRX_FILTER", "bmp");
             bytes && sample.LoadFromMemory(*bytes)) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            BuildEffectThumbnails(sample, folder);
+            if (BuildEffectThumbnails(sample, folder) == int(EffectCatalogue().size()))
+                WriteEffectThumbnailStamp(folder);
             QApplication::restoreOverrideCursor();
         }
         files.clear();

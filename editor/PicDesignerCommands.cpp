@@ -104,8 +104,10 @@ void TfrmPicDesigner::NewImage() {
 
 void TfrmPicDesigner::OpenPicture() {
     TSceneBitmap picture;
-    if (!LoadPictureChecked({}, picture)) return;
+    TPhotoMetadata metadata;
+    if (!LoadPictureChecked({}, picture, &metadata)) return;
     LoadDocument(picture, true);
+    document_->SetPhotoMetadata(std::move(metadata));
     Select(editorStore_);
     ShowWholePicture();
 }
@@ -132,7 +134,8 @@ void TfrmPicDesigner::SavePicture() {
         return;
     std::string error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = SavePictureReplacing(picture, name, &error);
+    const TPhotoMetadata metadata = MetadataForSave(document_->PhotoMetadata());
+    const bool ok = SavePictureReplacing(picture, name, &error, &metadata);
     QApplication::restoreOverrideCursor();
     if (!ok) {
         DebugLog("Save failed: " + name + ": " + error);
@@ -414,7 +417,7 @@ void TfrmPicDesigner::Invert() {
     if (!PrepareEdit()) return;
     TBitmap32 work;
     RootBitmap().AssignTo(work);
-    InvertChannels(work, csRGB);
+    InvertChannels(work, chRGB);
     RootBitmap().AssignFrom(work);
     scene_->Repaint();
 }

@@ -248,6 +248,7 @@ void TfrmPicDesigner::LoadDocument(const TSceneBitmap& bitmap, bool isNew) {
     RootBitmap().Assign(bitmap);
     if (isNew) {
         document_->SetSourcePicture(RootBitmap());
+        document_->SetPhotoMetadata({});
         editorStore_->SetPosition(5, 5);
         SizeCanvasToPicture();
         DeleteObjects();
@@ -257,7 +258,8 @@ void TfrmPicDesigner::LoadDocument(const TSceneBitmap& bitmap, bool isNew) {
     Select(nullptr);
 }
 
-bool TfrmPicDesigner::LoadPictureChecked(const std::string& fileName, TSceneBitmap& picture) {
+bool TfrmPicDesigner::LoadPictureChecked(const std::string& fileName, TSceneBitmap& picture,
+                                         TPhotoMetadata* metadata) {
     std::string name = fileName;
     if (name.empty()) {
         name = prompts_.openPicture(this, "Images|" + PictureFileTypes());
@@ -265,10 +267,16 @@ bool TfrmPicDesigner::LoadPictureChecked(const std::string& fileName, TSceneBitm
     }
     TSceneBitmap loaded;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = LoadPictureFile(name, loaded);
+    const bool ok = LoadPictureFile(name, loaded, metadata);
     QApplication::restoreOverrideCursor();
     if (!ok || loaded.Width() <= 1 || loaded.Height() <= 1) {
         DebugLog("Picture not loaded: " + name);
+        // No message box: the status line says which file and why.
+        const std::string why = ok ? "a picture 1 pixel wide or high cannot be edited"
+                                   : PictureLoadFailure(name);
+        SetStatusText(QString("Cannot open %1: %2")
+                          .arg(QFileInfo(QString::fromStdString(name)).fileName(),
+                               QString::fromStdString(why)));
         return false;
     }
     if (loaded.Width() > 1024 || loaded.Height() > 1024) {
@@ -576,8 +584,10 @@ void TfrmPicDesigner::DesignDoubleClick(TSceneObject& obj) {
 void TfrmPicDesigner::LoadDroppedFiles(const std::vector<std::string>& files) {
     if (files.empty() || cropMode_) return;
     TSceneBitmap picture;
-    if (!LoadPictureChecked(files.front(), picture)) return;
+    TPhotoMetadata metadata;
+    if (!LoadPictureChecked(files.front(), picture, &metadata)) return;
     LoadDocument(picture, true);
+    document_->SetPhotoMetadata(std::move(metadata));
     Select(editorStore_);
     ShowWholePicture();
 }

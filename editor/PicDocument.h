@@ -17,6 +17,7 @@
 //
 // The window listens to the signals: a replaced picture resizes and fits the canvas,
 // a previewed one repaints it, a changed history updates the Undo commands.
+#include "PhotoMetadata.h"
 #include "SceneBitmap.h"
 
 #include <QObject>
@@ -56,6 +57,10 @@ public:
     const TSceneBitmap& SourcePicture() const { return source_; }
     // The picture as opened: Reset returns to it.
     void SetSourcePicture(const TSceneBitmap& picture);
+    // The opened photo's EXIF, XMP and colour profile, written back when it is saved as
+    // JPEG or PNG; none for a new picture.
+    const TPhotoMetadata& PhotoMetadata() const { return metadata_; }
+    void SetPhotoMetadata(TPhotoMetadata metadata) { metadata_ = std::move(metadata); }
 
     // --- the dialog contract ---
     bool PrepareEdit();
@@ -121,6 +126,7 @@ private:
     bool saved_ = false;
     std::optional<std::size_t> savedFingerprint_;
     int zoomValue_ = kMaxZoomValue;
+    TPhotoMetadata metadata_;
 };
 
 } // namespace pixmora

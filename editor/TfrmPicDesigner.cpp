@@ -3,6 +3,9 @@
 // the pictures page in PicDesignerPictures.cpp.
 #include "TfrmPicDesigner.h"
 #include "QtText.h"
+#include "TThreadedChecker.h"
+#include "TfrmTranslate.h"
+#include "UsageReportAction.h"
 
 #include "DebugLog.h"
 #include "Icons.h"
@@ -86,9 +89,16 @@ TfrmPicDesigner::TfrmPicDesigner(TEditorCommandTable table, QWidget* parent)
     pageRight_->setCurrentIndex(0);
     UpdateCommandStates();
     SelectionChanged(nullptr);
+    // Program services: the update checker (started by main() only), the usage report
+    // switch of the Help menu, and the texts set again after a translation.
+    if (const auto& startChecker = EditorCheckerHook()) startChecker(this);
+    if (auto* help = findChild<QMenu*>("mnuHelp"))
+        AddUsageReportAction(help, [this] { return FindUpdateChecker(this); });
+    OnLanguageChange(this, [this] { SetTexts(); });
 }
 
 TfrmPicDesigner::~TfrmPicDesigner() {
+    StopUpdateChecker(this); // joined while this window is still whole
     // The scene's callbacks point back at this window.
     if (scene_) {
         scene_->onSelectionChanged = nullptr;

@@ -10,6 +10,7 @@
 // see it as a TEditorHost (EditorHost.h). See editor/README.md for adding a command.
 #include "EditorCommandTable.h"
 #include "EditorHost.h"
+#include "PhotoMetadata.h"
 #include "SceneBitmap.h"
 
 #include <QMainWindow>
@@ -87,7 +88,8 @@ public:
     void LoadDocument(const TSceneBitmap& bitmap, bool isNew);
     // Loads a picture (an empty name asks for one). False for a cancelled dialog, an
     // unreadable file, a picture of width or height 1 or less, or a declined resize.
-    bool LoadPictureChecked(const std::string& fileName, TSceneBitmap& picture);
+    bool LoadPictureChecked(const std::string& fileName, TSceneBitmap& picture,
+                            TPhotoMetadata* metadata = nullptr);
     double Zoom() const { return document_->Zoom(); }
     int ZoomValue() const { return document_->ZoomValue(); }         // TrackScale, 5..10
     void SetZoomValue(int value) { document_->SetZoomValue(value); } // the zoom change runs

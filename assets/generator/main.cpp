@@ -170,6 +170,8 @@ int main(int argc, char** argv) {
         WriteIfChanged(out / "QRX_FILTER.bmp", EncodeBmp24(DrawSamplePhoto()));
         WriteIfChanged(out / "QRX_RAINBOW.jpg", EncodeJpeg(DrawRainbow(), 90));
         WriteIfChanged(out / "QRX_SUNSHINE.jpg", EncodeJpeg(DrawSunshine(), 90));
+        WriteIfChanged(out / "QRX_LOGO.png", EncodePng(DrawTranslatorLogo(48)));
+        WriteIfChanged(out / "QRX_LOGO96.png", EncodePng(DrawTranslatorLogo(96)));
         for (int i = 1; i <= 3; ++i)
             WriteIfChanged(out / ("QRX_MASK" + std::to_string(i) + ".png"),
                            EncodePng(DrawFrameMask(i)));

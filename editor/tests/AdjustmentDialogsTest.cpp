@@ -282,7 +282,7 @@ TEST(CurvesDlg, DraggingOnTheGraphPreviews) {
     TgmCurvesTool reference(src);
     reference.Curves() = dlg.Tool()->Curves();
     TBitmap32 expected;
-    reference.Execute(expected, 7);
+    reference.Execute(expected, chRGB);
     EXPECT_EQ(log.pictures.back(), expected);
 
     // Free drawing on the red channel.
@@ -301,7 +301,7 @@ TEST(CurvesDlg, DraggingOnTheGraphPreviews) {
     Child<QPushButton>(dlg, "btnCurvesResetAllChannels")->click();
     EXPECT_EQ(log.pictures.back(), [&] {
         TBitmap32 identity;
-        TgmCurvesTool(src).Execute(identity, 7);
+        TgmCurvesTool(src).Execute(identity, chRGB);
         return identity;
     }());
 }
@@ -342,7 +342,7 @@ TEST(LevelsDlg, BarsFieldsAndButtons) {
     TgmLevelsTool reference(src);
     reference.SetHighInput(128);
     TBitmap32 expected;
-    reference.Execute(expected, 7);
+    reference.Execute(expected, chRGB);
     EXPECT_EQ(log.pictures.back(), expected);
 
     // The gamma up-down: position 20 is gamma 2.
@@ -359,7 +359,7 @@ TEST(LevelsDlg, BarsFieldsAndButtons) {
     Child<QPushButton>(*dlg, "btnResetLevelsTool")->click();
     EXPECT_EQ(log.pictures.back(), [&] {
         TBitmap32 b;
-        TgmLevelsTool(src).Execute(b, 7);
+        TgmLevelsTool(src).Execute(b, chRGB);
         return b;
     }());
 

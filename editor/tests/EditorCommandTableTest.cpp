@@ -44,7 +44,7 @@ TEST(EditorCommandTable, InstalledWindowsFindTheirRowsAndNamesAreUnique) {
         }
     }
     EXPECT_TRUE(table.Has("ActHue"));
-    EXPECT_FALSE(table.Has("ActPencil")); // not installed yet: its item is disabled
+    EXPECT_FALSE(table.Has("ActSkinWhite")); // not installed yet: its item is disabled
 }
 
 TEST(EditorCommandTable, AMisspeltNameIsRefusedAndRemembered) {
@@ -95,14 +95,14 @@ TEST_F(EditorWindowFromTable, MenusAndToolRowComeFromTheRows) {
 // A runner registered on the window's own table comes alive at once; nothing else
 // shares that table.
 TEST_F(EditorWindowFromTable, ARegisteredRunnerEnablesAndRunsItsRow) {
-    EXPECT_FALSE(w_->Action("ActPencil")->isEnabled());
+    EXPECT_FALSE(w_->Action("ActSkinWhite")->isEnabled());
     TEditorHost* seen = nullptr;
-    ASSERT_TRUE(w_->Table().Register("ActPencil", [&](TEditorHost& host) { seen = &host; }));
+    ASSERT_TRUE(w_->Table().Register("ActSkinWhite", [&](TEditorHost& host) { seen = &host; }));
     w_->UpdateCommandStates();
-    ASSERT_TRUE(w_->Action("ActPencil")->isEnabled());
-    w_->Action("ActPencil")->trigger();
+    ASSERT_TRUE(w_->Action("ActSkinWhite")->isEnabled());
+    w_->Action("ActSkinWhite")->trigger();
     EXPECT_EQ(seen, static_cast<TEditorHost*>(w_.get()));
-    EXPECT_FALSE(DefaultEditorCommandTable().Has("ActPencil"));
+    EXPECT_FALSE(DefaultEditorCommandTable().Has("ActSkinWhite"));
 }
 
 // A command that fails half-way leaves the picture as it was before it, tells the

@@ -3,12 +3,15 @@
 #include "Bitmap32.h"
 #include "EditorTestSupport.h"
 #include "Language.h"
+#include "ImageIO.h"
 #include "PictureCodec.h"
+#include "../../imaging/tests/MetadataFixtures.h"
 #include "SysUtils.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QToolButton>
@@ -571,4 +574,55 @@ TEST_F(EditorCommands, WritingRootBitmapReplacesThePictureOnly) {
     EXPECT_EQ(w_->Selected(), &Canvas());
     EXPECT_EQ(w_->SourcePicture().Image(), source);
     EXPECT_EQ(w_->UndoCount(), 1);
+}
+
+TEST_F(EditorCommands, OpenedPhotoKeepsItsMetadataThroughAnEditAndSave) {
+    const std::string dir = temp_.path().toStdString() + "/";
+    const TPhotoMetadata m = testfixtures::FullMetadata(6);
+    TBitmap32 stored(40, 20, 0xFF336699u);
+    SaveJpegFile(dir + "phone.jpg", stored, &m);
+    w_->LoadDroppedFiles({dir + "phone.jpg"}); // as "Open with" does
+    EXPECT_EQ(w_->RootBitmap().Width(), 20);   // shown upright
+    EXPECT_EQ(w_->RootBitmap().Height(), 40);
+    w_->Select(&Canvas());
+    w_->FlipHorizontal();
+    for (const char* name : {"edited.jpg", "edited.png"}) {
+        log_.saveAnswers.push_back(std::make_pair(dir + name, name[7] == 'j' ? 2 : 1));
+        w_->SavePicture();
+        EXPECT_EQ(ReadPhotoMetadataFile(dir + name), MetadataForSave(m)) << name;
+    }
+    // A new picture starts without the photo's blocks.
+    w_->LoadDocument(Picture(30, 20), true);
+    log_.saveAnswers.push_back(std::make_pair(dir + "new.jpg", 2));
+    w_->SavePicture();
+    EXPECT_TRUE(ReadPhotoMetadataFile(dir + "new.jpg").Empty());
+}
+
+TEST_F(EditorCommands, PictureThatCannotOpenIsNamedInTheStatusLine) {
+    const std::string dir = temp_.path().toStdString() + "/";
+    QFile damaged(QString::fromStdString(dir + "damaged.jpg"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10) + QByteArray(50, '\x11'));
+    damaged.close();
+    QFile text(QString::fromStdString(dir + "notes.png"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("just some words");
+    text.close();
+    const struct {
+        std::string file;
+        const char* why;
+    } cases[] = {
+        {dir + "damaged.jpg", "damaged.jpg: the file is damaged"},
+        {dir + "notes.png", "notes.png: it is not a picture"},
+        {dir + "missing.png", "missing.png: the file does not exist"},
+        {temp_.path().toStdString(), "it is a folder"},
+    };
+    const TSceneBitmap before = w_->RootBitmap();
+    for (const auto& c : cases) {
+        w_->LoadDroppedFiles({c.file});
+        const QString status = w_->findChild<QLabel*>("txtInfo")->text();
+        EXPECT_TRUE(status.contains(c.why)) << status.toStdString();
+        EXPECT_EQ(w_->RootBitmap().Image(), before.Image());
+    }
+    EXPECT_TRUE(log_.warnings.empty()); // no message box
 }

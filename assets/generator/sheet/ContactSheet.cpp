@@ -485,6 +485,28 @@ void PictureSheet(const QString& gen, const QString& out) {
     sheet.save(out + "/sheet-pictures.png");
 }
 
+// The translator logo at its two sizes, on white (its tip panel), grey and dark.
+void LogoSheet(const QString& gen, const QString& out) {
+    QImage sheet = Sheet(560, 200);
+    QPainter p(&sheet);
+    const QImage small(gen + "/QRX_LOGO.png"), large(gen + "/QRX_LOGO96.png");
+    const QColor backs[] = {Qt::white, QColor(0xE4E4E4), QColor(0x303030)};
+    for (int i = 0; i < 3; ++i) {
+        QRectF box(10 + i * 180, 10, 170, 150);
+        p.fillRect(box, backs[i]);
+        p.drawImage(QPointF(box.x() + 10, box.y() + 10), small);
+        p.drawImage(QPointF(box.x() + 66, box.y() + 10), large);
+    }
+    Label(p, QRectF(0, 170, sheet.width(), 16),
+          QString("QRX_LOGO %1x%2 and QRX_LOGO96 %3x%4")
+              .arg(small.width())
+              .arg(small.height())
+              .arg(large.width())
+              .arg(large.height()));
+    p.end();
+    sheet.save(out + "/sheet-logo.png");
+}
+
 // --- Decoration packs: every picture on a checkerboard at half size and, under the
 // grid, the first ones at full size over a plain skin tone and a dark photo tone.
 void DecorationSheet(const QString& file, const QString& out) {
@@ -574,6 +596,7 @@ int main(int argc, char** argv) {
     TextureSheets(gen, out);
     SymbolSheets(gen, out);
     PictureSheet(gen, out);
+    LogoSheet(gen, out);
     if (argc == 4) {
         QDir packs(argv[3]);
         for (const QString& zip : packs.entryList({"*.zip"}, QDir::Files, QDir::Name)) {
