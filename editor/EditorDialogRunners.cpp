@@ -62,35 +62,24 @@ void RunImageFrameCommand(TEditorHost& host) {
     if (!TfrmImageFrame::Execute(host.DialogParent(), source, result, preview)) doc.UndoLastEdit();
 }
 
-namespace {
-
-// Puts `saved`, a copy taken before a dialog, in the place of `current`: the object is
-// then exactly as it was, every property, effect and child included.
-void PutBack(TEditorHost& host, TSceneObject& current, std::unique_ptr<TSceneObject> saved) {
-    TSceneObject* parent = current.Parent();
-    if (!parent || !saved) return;
-    const bool selected = host.Selected() == &current;
-    if (selected) host.Select(nullptr);
-    TSceneObject* restored = saved.get();
-    parent->InsertChildAt(parent->IndexOf(&current), std::move(saved));
-    parent->RemoveChild(&current); // destroys the edited object
-    if (selected) host.Select(restored);
-}
-
-} // namespace
-
 void EditTextObject(TEditorHost& host, TTextObject& text) {
-    std::unique_ptr<TSceneObject> saved = text.Clone();
-    bool ok;
-    {
-        TfrmChangeText dlg(host.DialogParent());
-        dlg.SetTextObject(&text);
-        ok = dlg.exec() == QDialog::Accepted;
-    }
-    if (ok)
+    // What the dialog may change, to put back unless it ends with OK.
+    const std::string oldText = text.Text(), oldFamily = text.FontFamily();
+    const double oldSize = text.FontSize();
+    const unsigned oldStyle = text.FontStyle();
+    const TSceneBrush oldFill = text.Fill();
+
+    TfrmChangeText dlg(host.DialogParent());
+    dlg.SetTextObject(&text);
+    if (dlg.exec() == QDialog::Accepted) {
         host.SelectionChanged(host.Selected());
-    else
-        PutBack(host, text, std::move(saved));
+        return;
+    }
+    text.SetText(oldText);
+    text.SetFontFamily(oldFamily);
+    text.SetFontSize(oldSize);
+    text.SetFontStyle(oldStyle);
+    text.SetFill(oldFill);
 }
 
 TfrmChangeShape& ShapeDialogOf(TEditorHost& host) {
@@ -101,18 +90,27 @@ TfrmChangeShape& ShapeDialogOf(TEditorHost& host) {
 }
 
 void EditShapeObject(TEditorHost& host, TSceneShape& shape) {
-    std::unique_ptr<TSceneObject> saved = shape.Clone();
+    // The shape with its effects as it was, to read back unless the dialog ends with OK.
+    const std::unique_ptr<TSceneObject> saved = shape.Clone();
     TfrmChangeShape& dlg = ShapeDialogOf(host);
     dlg.SetShape(&shape);
     const bool ok = dlg.exec() == QDialog::Accepted;
     dlg.SetShape(nullptr);
-    // The status shows the number of the shape's children (its effects).
-    const int children = ok ? shape.ChildCount() : saved->ChildCount();
-    if (ok)
+    if (ok) {
         host.SelectionChanged(host.Selected());
-    else
-        PutBack(host, shape, std::move(saved));
-    host.SetStatusText(QString::number(children));
+    } else {
+        const auto& old = static_cast<const TSceneShape&>(*saved);
+        shape.SetStroke(old.Stroke());
+        shape.SetFill(old.Fill());
+        shape.SetStrokeThickness(old.StrokeThickness());
+        shape.SetStrokeDash(old.StrokeDash());
+        shape.SetOpacity(old.Opacity());
+        shape.SetSize(old.Width(), old.Height());
+        shape.DeleteChildren();
+        while (saved->ChildCount() > 0)
+            shape.AddChild(saved->RemoveChild(saved->Child(0)));
+    }
+    host.SetStatusText(QString::number(shape.ChildCount()));
 }
 
 std::optional<std::string> ChooseSymbolPath(QWidget* owner) {
