@@ -150,7 +150,7 @@ TBitmap32 RefFilm(const TBitmap32& src) {
     levels.SetHighInput(150);
     levels.Execute(dest, 7);
     BrightnessShift(dest, -5);
-    Contrast(dest, 20, csRGB);
+    Contrast(dest, 20, chRGB);
     AdjustSaturation(dest, 15);
     AdjustSaturation(dest, 15);
     return dest;
