@@ -1,6 +1,7 @@
 #include "PhotoMetadata.h"
 
 #include "DebugLog.h"
+#include "ReducedRead.h"
 
 #include <zlib.h>
 
@@ -287,45 +288,21 @@ TPhotoMetadata MetadataForSave(const TPhotoMetadata& metadata) {
     return m;
 }
 
-void ApplyExifOrientation(TBitmap32& bitmap, int orientation) {
-    if (orientation < 2 || orientation > 8 || bitmap.Empty()) return;
-    const int w = bitmap.Width(), h = bitmap.Height();
-    const bool swap = orientation >= 5;
-    TBitmap32 out(swap ? h : w, swap ? w : h);
-    // Each case says which stored pixel shows at display position (x, y).
-    for (int y = 0; y < out.Height(); ++y) {
-        TColor32* row = out.ScanLine(y);
-        for (int x = 0; x < out.Width(); ++x) {
-            int sx = x, sy = y;
-            switch (orientation) {
-            case 2:
-                sx = w - 1 - x;
-                break;
-            case 3:
-                sx = w - 1 - x, sy = h - 1 - y;
-                break;
-            case 4:
-                sy = h - 1 - y;
-                break;
-            case 5:
-                sx = y, sy = x;
-                break;
-            case 6:
-                sx = y, sy = h - 1 - x;
-                break;
-            case 7:
-                sx = w - 1 - y, sy = h - 1 - x;
-                break;
-            case 8:
-                sx = w - 1 - y, sy = x;
-                break;
-            }
-            row[x] = bitmap.Pixel(sx, sy);
-        }
-    }
-    bitmap.SetSize(out.Width(), out.Height());
-    std::copy_n(out.Bits(), out.PixelCount(), bitmap.Bits());
-    bitmap.Changed();
+void ApplyExifOrientation(TBitmap32& image, int orientation) {
+    // Mirror and flip first, then the quarter turn: 5 is the transposed picture, 7
+    // the transverse one, 8 the quarter turn counter-clockwise.
+    const bool mirror =
+        orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8;
+    const bool flip = orientation == 3 || orientation == 4 || orientation == 5 || orientation == 8;
+    const bool turn = orientation >= 5 && orientation <= 8;
+    if (mirror)
+        for (int y = 0; y < image.Height(); ++y)
+            std::reverse(image.ScanLine(y), image.ScanLine(y) + image.Width());
+    if (flip)
+        for (int y = 0; y < image.Height() / 2; ++y)
+            std::swap_ranges(image.ScanLine(y), image.ScanLine(y) + image.Width(),
+                             image.ScanLine(image.Height() - 1 - y));
+    if (turn) image = RotateClockwise(image);
 }
 
 } // namespace pixmora

@@ -1,5 +1,7 @@
 #include "ReducedRead.h"
 
+#include "PhotoMetadata.h"
+
 #include "ImageIO.h"
 
 #include <QFile>
@@ -116,50 +118,6 @@ TBitmap32 AreaReduce(const TBitmap32& src, int width, int height) {
     return out;
 }
 
-int JpegExifOrientation(std::span<const std::uint8_t> bytes) {
-    const std::size_t n = bytes.size();
-    if (n < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return 1;
-    std::size_t pos = 2;
-    while (pos + 4 <= n && bytes[pos] == 0xFF) {
-        const std::uint8_t marker = bytes[pos + 1];
-        if (marker == 0xFF) { // fill byte
-            ++pos;
-            continue;
-        }
-        if (marker == 0xDA || marker == 0xD9) break; // the picture data starts
-        const std::size_t len = std::size_t(bytes[pos + 2]) << 8 | bytes[pos + 3];
-        if (len < 2 || pos + 2 + len > n) break;
-        const std::uint8_t* seg = bytes.data() + pos + 4;
-        const std::size_t segLen = len - 2;
-        if (marker == 0xE1 && segLen >= 14 && std::equal(seg, seg + 6, "Exif\0\0")) {
-            const std::uint8_t* t = seg + 6;
-            const std::size_t tl = segLen - 6;
-            const bool le = t[0] == 'I' && t[1] == 'I';
-            if (!le && !(t[0] == 'M' && t[1] == 'M')) return 1;
-            const auto u16 = [&](std::size_t o) -> std::uint32_t {
-                return le ? (t[o] | t[o + 1] << 8) : (t[o] << 8 | t[o + 1]);
-            };
-            const auto u32 = [&](std::size_t o) -> std::uint32_t {
-                return le ? (u16(o) | u16(o + 2) << 16) : (u16(o) << 16 | u16(o + 2));
-            };
-            const std::size_t ifd = u32(4);
-            if (ifd + 2 > tl) return 1;
-            const std::size_t count = u16(ifd);
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::size_t e = ifd + 2 + 12 * i;
-                if (e + 12 > tl) break;
-                if (u16(e) == 0x0112 && u16(e + 2) == 3) {
-                    const int o = int(u16(e + 8));
-                    return o >= 1 && o <= 8 ? o : 1;
-                }
-            }
-            return 1;
-        }
-        pos += 2 + len;
-    }
-    return 1;
-}
-
 TBitmap32 RotateClockwise(const TBitmap32& image) {
     const int w = image.Width(), h = image.Height();
     TBitmap32 out(h, w);
@@ -173,23 +131,6 @@ TBitmap32 RotateClockwise(const TBitmap32& image) {
     out.SetMasterAlpha(image.MasterAlpha());
     out.SetResampler(image.Resampler());
     return out;
-}
-
-void ApplyExifOrientation(TBitmap32& image, int orientation) {
-    // Mirror and flip first, then the quarter turn: 5 is the transposed picture, 7
-    // the transverse one, 8 the quarter turn counter-clockwise.
-    const bool mirror =
-        orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8;
-    const bool flip = orientation == 3 || orientation == 4 || orientation == 5 || orientation == 8;
-    const bool turn = orientation >= 5 && orientation <= 8;
-    if (mirror)
-        for (int y = 0; y < image.Height(); ++y)
-            std::reverse(image.ScanLine(y), image.ScanLine(y) + image.Width());
-    if (flip)
-        for (int y = 0; y < image.Height() / 2; ++y)
-            std::swap_ranges(image.ScanLine(y), image.ScanLine(y) + image.Width(),
-                             image.ScanLine(image.Height() - 1 - y));
-    if (turn) image = RotateClockwise(image);
 }
 
 namespace {
@@ -218,7 +159,7 @@ std::unique_ptr<TBitmap32> LoadReducedJpeg(const std::string& fileName, const TT
     int sw = 0, sh = 0;
     if (!ReadJpegSize(bytes, sw, sh) || !ImageSizeAllowed(std::uint64_t(sw), std::uint64_t(sh)))
         return nullptr;
-    const int orientation = JpegExifOrientation(bytes);
+    const int orientation = ExifOrientation(ReadPhotoMetadata(bytes).exif);
     const bool turned = orientation >= 5;
     const int uw = turned ? sh : sw, uh = turned ? sw : sh;
     if (uprightSize) *uprightSize = {uw, uh};

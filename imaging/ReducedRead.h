@@ -31,10 +31,6 @@ TPictureSize FitSize(int width, int height, int boxWidth, int boxHeight);
 // source pixels it overlaps).
 TBitmap32 AreaReduce(const TBitmap32& src, int width, int height);
 
-// The EXIF orientation (1..8) of JPEG bytes, 1 when there is none.
-int JpegExifOrientation(std::span<const std::uint8_t> bytes);
-// Turns a picture stored with that EXIF orientation upright.
-void ApplyExifOrientation(TBitmap32& image, int orientation);
 // The picture turned a quarter clockwise.
 TBitmap32 RotateClockwise(const TBitmap32& image);
 

@@ -1,3 +1,4 @@
+#include "PhotoMetadata.h"
 #include "ReducedRead.h"
 #include "ImageIO.h"
 
@@ -178,7 +179,7 @@ TEST(ReducedRead, ExifOrientationsComeOutAsQtShowsThem) {
     for (bool bigEndian : {false, true})
         for (int o = 1; o <= 8; ++o) {
             const Bytes bytes = WithOrientation(plain, o, bigEndian);
-            EXPECT_EQ(JpegExifOrientation(bytes), o);
+            EXPECT_EQ(ExifOrientation(ReadPhotoMetadata(bytes).exif), o);
             const std::string path =
                 WriteFile(dir, "o" + std::to_string(o) + (bigEndian ? "m" : "i") + ".jpg", bytes);
             QImageReader reader(QString::fromStdString(path));
@@ -199,8 +200,8 @@ TEST(ReducedRead, ExifOrientationsComeOutAsQtShowsThem) {
                         << "orientation " << o << " box " << box;
             }
         }
-    EXPECT_EQ(JpegExifOrientation(plain), 1);
-    EXPECT_EQ(JpegExifOrientation(Bytes{0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xFF}), 1); // cut short
+    EXPECT_EQ(ExifOrientation(ReadPhotoMetadata(plain).exif), 1);
+    EXPECT_EQ(ExifOrientation(ReadPhotoMetadata(Bytes{0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xFF}).exif), 1); // cut short
 }
 
 TEST(ReducedRead, JpegIsScaledByTheDecoderThenAveraged) {
