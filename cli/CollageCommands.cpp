@@ -1,119 +1,92 @@
-// pixmora-cli joint and free: the collage tools without windows.
+// Collage commands of pixmora-cli: thumbnails through the photo list's loader, and
+// the frame of the pattern collage.
+
 #include "CliSupport.h"
-#include "CollagePhotos.h"
-#include "FreePuzzle.h"
-#include "JointStrip.h"
+
+#include "AssetPacks.h"
+#include "ImageIO.h"
+#include "PatternFrameMask.h"
+#include "ThumbnailLoader.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
+#include <mutex>
 
 namespace pixmora::cli {
 
-namespace {
-
-double MsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-std::string OutputOf(const Args& a) {
-    if (a.Positional().empty()) UsageError("no input picture given");
-    if (!a.Has("output")) UsageError("no output given (-o OUTPUT)");
+int ThumbnailsCmd(const std::vector<std::string>& words) {
+    Args a(words, {"size", "output"}, {});
+    const std::vector<std::string>& inputs = a.Positional();
+    if (inputs.empty()) UsageError("no photos given");
     const std::string out = a.Text("output");
+    if (out.empty()) UsageError("-o DIR is missing");
+    const int size = a.Int("size", 100, 1, 4096);
+    if (!QDir().mkpath(QString::fromStdString(out)))
+        ProcessingError("cannot create the folder " + out);
+
+    std::mutex m;
+    std::vector<std::unique_ptr<TBitmap32>> pictures(inputs.size());
+    const auto start = std::chrono::steady_clock::now();
+    {
+        TThumbnailLoader loader([&](std::uint64_t id, std::unique_ptr<TBitmap32> picture) {
+            std::lock_guard lock(m);
+            pictures[std::size_t(id)] = std::move(picture);
+        });
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+            loader.Add(i, inputs[i], size);
+        loader.WaitIdle();
+    }
+    const double readMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    int failed = 0;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (!pictures[i]) {
+            std::fprintf(stderr, "pixmora-cli: cannot read %s\n", inputs[i].c_str());
+            ++failed;
+            continue;
+        }
+        const std::string name =
+            QFileInfo(QString::fromStdString(inputs[i])).completeBaseName().toStdString() + ".png";
+        WriteImage(out + "/" + name, *pictures[i]);
+    }
+    if (a.Has("time"))
+        std::fprintf(stderr, "read %zu photos in %.1f ms (%.2f ms per photo, 2 threads)\n",
+                     inputs.size(), readMs, readMs / double(inputs.size()));
+    return failed ? 1 : 0;
+}
+
+int FrameMaskCmd(const std::vector<std::string>& words) {
+    Args a(words, {"frame", "columns", "rows", "output"}, {});
+    const int frame = a.Int("frame", 1, 1, 1000);
+    const std::string out = a.Text("output");
+    if (out.empty()) UsageError("-o FILE is missing");
     CheckWritableType(out);
-    return out;
-}
-
-} // namespace
-
-int JointCmd(const std::vector<std::string>& words) {
-    Args a(words, {"border", "color", "width", "height"}, {"horizontal"});
-    const std::string out = OutputOf(a);
-    if (a.Has("width") && a.Has("height")) UsageError("give --width or --height, not both");
-    const int border = a.Int("border", 10, 0, 100);
-    const TColor32 color = a.Has("color") ? ParseColor(a.Text("color"), "color") : 0xFFFFFFFFu;
-    const int width = a.Int("width", 0, 1, 1000000000);
-    const int height = a.Int("height", 0, 1, 1000000000);
-    const auto start = std::chrono::steady_clock::now();
-    TJointStrip strip;
-    strip.SetArrangement(a.Has("horizontal") ? TJointStrip::arHorizontal : TJointStrip::arVertical);
-    strip.SetBorderWidth(border);
-    strip.SetBorderColor(color);
+    const auto piece = [frame](const char* kind) {
+        const std::string entry = "Frames/Frame" + std::to_string(frame) + " " + kind + ".png";
+        std::vector<std::uint8_t> bytes;
+        if (!ExtractPackEntry("QRX_FRAMES", "bin", entry, bytes))
+            ProcessingError("frame " + std::to_string(frame) + " has no piece " + entry);
+        auto picture = LoadPngMemory(bytes);
+        if (!picture) ProcessingError("cannot read " + entry);
+        return picture;
+    };
+    const auto corner = piece("TopLeft"), edge = piece("Top");
+    TPatternFrameMask mask;
+    mask.SetPieces(corner.get(), edge.get());
+    mask.SetColumns(a.Int("columns", 10, 1, 100000));
+    mask.SetRows(a.Int("rows", 10, 1, 100000));
     try {
-        strip.AddImageFiles(a.Positional());
+        mask.MakeMask();
     } catch (const ECollageError& e) {
         ProcessingError(e.what());
     }
-    if (width) strip.SetCanvasWidth(width);
-    if (height) strip.SetCanvasHeight(height);
-    const double made = MsSince(start);
-    WriteImage(out, strip.Canvas());
-    std::printf("%s: %d x %d\n", out.c_str(), strip.CanvasWidth(), strip.CanvasHeight());
-    if (a.Has("time"))
-        std::fprintf(stderr, "joint: %.1f ms to read and join, %.1f ms to write\n", made,
-                     MsSince(start) - made);
-    return 0;
-}
-
-int FreeCmd(const std::vector<std::string>& words) {
-    Args a(words, {"canvas", "background", "size", "frame", "seed"}, {"no-shadow"});
-    const std::string out = OutputOf(a);
-    int cw = 1280, ch = 1024;
-    if (a.Has("canvas")) {
-        const std::string t = a.Text("canvas");
-        char x = 0;
-        char rest = 0;
-        if (std::sscanf(t.c_str(), "%d%c%d%c", &cw, &x, &ch, &rest) != 3 || (x != 'x' && x != 'X'))
-            UsageError("--canvas: '" + t + "' is not WIDTHxHEIGHT");
-    }
-    const int size = a.Int("size", 0, 1, 100000);
-    const std::string frame = a.Text("frame", "standard");
-    if (frame != "none" && frame != "standard" && frame != "instant")
-        UsageError("--frame: '" + frame + "' is not none, standard or instant");
-    const double seedValue = a.Real("seed", -1, 0, 9007199254740992.0);
-    std::string backgroundFile;
-    TColor32 backgroundColor = 0xFF87CEFAu;
-    if (a.Has("background")) {
-        const std::string b = a.Text("background");
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(b, ec))
-            backgroundFile = b;
-        else
-            backgroundColor = ParseColor(b, "background");
-    }
-
-    const auto start = std::chrono::steady_clock::now();
-    TFreeCanvas canvas;
-    canvas.SetCanvasSize(cw, ch);
-    if (!backgroundFile.empty())
-        canvas.SetBackgroundImage(ReadImage(backgroundFile));
-    else
-        canvas.SetBackgroundColor(backgroundColor);
-    canvas.SetShadowEnabled(!a.Has("no-shadow"));
-    canvas.SetBorderEnabled(frame != "none");
-    try {
-        canvas.AddImageFiles(a.Positional());
-    } catch (const ECollageError& e) {
-        ProcessingError(e.what());
-    }
-    for (int i = 0; i < canvas.ImageCount(); ++i) {
-        TPuzzleImage& photo = *canvas.Image(i);
-        if (frame == "instant") photo.SetBorderStyle(bsFixedRatio);
-        if (size) photo.ScaleToLongerSide(size);
-    }
-    TRandomStream random(seedValue >= 0 ? TRandomSource(std::uint64_t(seedValue))
-                                        : TRandomSource::FromClock());
-    canvas.RandomLayout(random);
-    canvas.DeselectAll();
-    TBitmap32 collage;
-    canvas.Redraw(collage);
-    const double made = MsSince(start);
-    WriteImage(out, collage);
-    std::printf("%s: %d x %d\n", out.c_str(), canvas.CanvasWidth(), canvas.CanvasHeight());
-    if (a.Has("time"))
-        std::fprintf(stderr, "free: %.1f ms to read and lay out, %.1f ms to write\n", made,
-                     MsSince(start) - made);
+    WriteImage(out, mask.Mask());
+    const TRect r = mask.InnerRect();
+    std::printf("%d x %d, inner rectangle (%d, %d, %d, %d)\n", mask.Mask().Width(),
+                mask.Mask().Height(), r.Left, r.Top, r.Right, r.Bottom);
     return 0;
 }
 
