@@ -138,12 +138,14 @@ void BM_JointOurs(benchmark::State& state) {
                      Dir() + "/joint-ours.png");
 }
 void BM_JointConvert(benchmark::State& state) {
-    Child(state, "convert-im6.q16" + Joined() +
+    // The default policy (256 MiB, 128 megapixels) refuses twenty full-size photos: the
+    // peers read them reduced by the JPEG decoder, at the smallest size above the target.
+    Child(state, "convert-im6.q16 -define jpeg:size=747x560" + Joined() +
                      " -resize x560 -bordercolor white -border 5 +append -border 5 " + Dir() +
                      "/joint-convert.png");
 }
 void BM_JointMontage(benchmark::State& state) {
-    Child(state, "montage-im6.q16" + Joined() +
+    Child(state, "montage-im6.q16 -define jpeg:size=747x560" + Joined() +
                      " -tile 20x1 -geometry x560+5+5 -background white " + Dir() +
                      "/joint-montage.png");
 }

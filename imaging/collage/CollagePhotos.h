@@ -4,18 +4,12 @@
 // stays smooth for strong reductions.
 
 #include "Bitmap32.h"
+#include "CollageError.h"
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace pixmora {
-
-// An error of a collage tool; the text is what the user is shown.
-class ECollageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // ".bmp", ".jpg", ".jpeg" or ".png", in any letter case.
 bool IsAcceptedPhotoFile(const std::string& fileName);

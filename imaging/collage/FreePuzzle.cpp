@@ -441,31 +441,36 @@ void TPuzzleImage::RenderFor(const TRect& clip) {
 void TPuzzleImage::DrawOn(TBitmap32& canvas, TBitmap32& scratch) {
     if (rendered_.Empty()) return;
     if (shadowEnabled_) {
-        // Only the part the lines can reach is saved and restored.
+        // The lines are drawn on a copy of the part of the canvas they can reach, which
+        // then goes back everywhere but under the photo.
         TRect reach = CornerBounds();
         reach = IntersectRect({reach.Left - 8, reach.Top - 8, reach.Right + 8, reach.Bottom + 8},
                               canvas.BoundsRect());
         if (!reach.IsEmpty()) {
             scratch.SetSize(reach.Width(), reach.Height());
+            scratch.SetCombineMode(canvas.CombineMode());
             for (int y = 0; y < reach.Height(); ++y)
                 std::copy_n(canvas.ScanLine(reach.Top + y) + reach.Left, reach.Width(),
                             scratch.ScanLine(y));
             static constexpr double kWidths[4] = {2, 10, 9, 2};
             for (int e = 0; e < 4; ++e) {
                 const auto& s = segments_[std::size_t(e)];
-                const TFloatPoint line[2] = {{s[0].X + 0.5, s[0].Y + 0.5},
-                                             {s[1].X + 0.5, s[1].Y + 0.5}};
+                const TFloatPoint line[2] = {{s[0].X + 0.5 - reach.Left, s[0].Y + 0.5 - reach.Top},
+                                             {s[1].X + 0.5 - reach.Left, s[1].Y + 0.5 - reach.Top}};
                 const bool light = e == 0 || e == 3;
-                ThickPolylineFS(canvas, line, kWidths[e], light ? 0x1F0F0F0Fu : 0x2F000000u,
+                ThickPolylineFS(scratch, line, kWidths[e], light ? 0x1F0F0F0Fu : 0x2F000000u,
                                 light ? clTransparent32 : 0x0F0F0F0Fu, false, jsRound, esRound);
             }
-            const TRect under = IntersectRect(renderRect_, reach);
-            for (int y = under.Top; y < under.Bottom; ++y) {
-                const TColor32* m = mask_.ScanLine(y - renderRect_.Top);
-                const TColor32* keep = scratch.ScanLine(y - reach.Top);
+            for (int y = reach.Top; y < reach.Bottom; ++y) {
+                const bool maskRow = y >= renderRect_.Top && y < renderRect_.Bottom;
+                const TColor32* m = maskRow ? mask_.ScanLine(y - renderRect_.Top) : nullptr;
+                const TColor32* shaded = scratch.ScanLine(y - reach.Top);
                 TColor32* row = canvas.ScanLine(y);
-                for (int x = under.Left; x < under.Right; ++x)
-                    if (m[x - renderRect_.Left] == clWhite32) row[x] = keep[x - reach.Left];
+                for (int x = reach.Left; x < reach.Right; ++x) {
+                    const bool under = m && x >= renderRect_.Left && x < renderRect_.Right &&
+                                       m[x - renderRect_.Left] == clWhite32;
+                    if (!under) row[x] = shaded[x - reach.Left];
+                }
             }
         }
     }
