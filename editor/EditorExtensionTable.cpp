@@ -8,8 +8,8 @@
 #include "EditorDialogRunners.h"
 #include "EditorHost.h"
 #include "EffectList.h"
-#include "TfrmTranslate.h"
 #include "FilterDialogs.h"
+#include "TfrmTranslate.h"
 
 #include <QLayout>
 

@@ -23,8 +23,7 @@ std::string SavePictureName(const std::string& chosen, int filterIndex);
 // replaces the target in one rename. On failure the target is untouched, no
 // temporary file is left, and `error` (when given) says what went wrong.
 bool SavePictureReplacing(const TSceneBitmap& bitmap, const std::string& fileName,
-                          std::string* error = nullptr,
-                          const TPhotoMetadata* metadata = nullptr);
+                          std::string* error = nullptr, const TPhotoMetadata* metadata = nullptr);
 
 // The crop cut. `rendering` is the canvas image drawn without its objects at canvas
 // width × height; `cropRect` the crop rectangle and `canvasPos` the canvas position,

@@ -272,8 +272,8 @@ bool TfrmPicDesigner::LoadPictureChecked(const std::string& fileName, TSceneBitm
     if (!ok || loaded.Width() <= 1 || loaded.Height() <= 1) {
         DebugLog("Picture not loaded: " + name);
         // No message box: the status line says which file and why.
-        const std::string why = ok ? "a picture 1 pixel wide or high cannot be edited"
-                                   : PictureLoadFailure(name);
+        const std::string why =
+            ok ? "a picture 1 pixel wide or high cannot be edited" : PictureLoadFailure(name);
         SetStatusText(QString("Cannot open %1: %2")
                           .arg(QFileInfo(QString::fromStdString(name)).fileName(),
                                QString::fromStdString(why)));

@@ -281,8 +281,8 @@ void PackPngRow(const TColor32* row, int width, const PngLayout& layout,
 }
 
 bool PngWriteAll(png_structp png, png_infop info, const TBitmap32* bitmap, const PngLayout* layout,
-                 const std::vector<std::pair<TColor32, std::uint8_t>>* indexOf,
-                 png_bytep rowBuffer, const TPhotoMetadata* metadata, png_textp xmpText) {
+                 const std::vector<std::pair<TColor32, std::uint8_t>>* indexOf, png_bytep rowBuffer,
+                 const TPhotoMetadata* metadata, png_textp xmpText) {
     if (setjmp(png_jmpbuf(png))) return false;
     const int width = bitmap->Width(), height = bitmap->Height();
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), layout->bitDepth,
@@ -302,8 +302,8 @@ bool PngWriteAll(png_structp png, png_infop info, const TBitmap32* bitmap, const
     }
     if (metadata) {
         if (!metadata->icc.empty())
-            png_set_iCCP(png, info, "ICC Profile", PNG_COMPRESSION_TYPE_BASE,
-                         metadata->icc.data(), png_uint_32(metadata->icc.size()));
+            png_set_iCCP(png, info, "ICC Profile", PNG_COMPRESSION_TYPE_BASE, metadata->icc.data(),
+                         png_uint_32(metadata->icc.size()));
         if (!metadata->exif.empty())
             png_set_eXIf_1(png, info, png_uint_32(metadata->exif.size()),
                            const_cast<png_bytep>(metadata->exif.data()));
@@ -496,7 +496,8 @@ void JpegWriteMetadata(j_compress_ptr cinfo, const TPhotoMetadata& m) {
                      const std::vector<std::uint8_t>& block, const char* what) {
         if (block.empty()) return;
         if (block.size() + idLength > kSegment) {
-            DebugLog(std::string("Metadata: ") + what + " block too large for a JPEG segment, left out");
+            DebugLog(std::string("Metadata: ") + what +
+                     " block too large for a JPEG segment, left out");
             return;
         }
         jpeg_write_m_header(cinfo, marker, unsigned(idLength + block.size()));
@@ -591,8 +592,8 @@ std::unique_ptr<TBitmap32> LoadJpegMemory(std::span<const std::uint8_t> bytes) {
     return DecodeJpeg(bytes);
 }
 
-std::unique_ptr<TBitmap32> LoadJpegMemoryReduced(std::span<const std::uint8_t> bytes,
-                                                 int minWidth, int minHeight) {
+std::unique_ptr<TBitmap32> LoadJpegMemoryReduced(std::span<const std::uint8_t> bytes, int minWidth,
+                                                 int minHeight) {
     return DecodeJpeg(bytes, std::max(1, minWidth), std::max(1, minHeight));
 }
 

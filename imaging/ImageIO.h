@@ -51,8 +51,8 @@ std::unique_ptr<TBitmap32> LoadJpegMemory(std::span<const std::uint8_t> bytes);
 // Decodes at the smallest of the sizes M/8 of the stored one (M = 1..8) that is at
 // least minWidth × minHeight (the full size when none is); pictures over the limits
 // are refused as above, whatever size they would be read at.
-std::unique_ptr<TBitmap32> LoadJpegMemoryReduced(std::span<const std::uint8_t> bytes,
-                                                 int minWidth, int minHeight);
+std::unique_ptr<TBitmap32> LoadJpegMemoryReduced(std::span<const std::uint8_t> bytes, int minWidth,
+                                                 int minHeight);
 // The stored size from the header alone; false when the header cannot be read.
 bool ReadJpegSize(std::span<const std::uint8_t> bytes, int& width, int& height);
 

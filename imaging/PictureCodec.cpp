@@ -344,8 +344,8 @@ bool Encode(const TSceneBitmap& bitmap, QIODevice& device, const char* format, i
         TBitmap32 pixels;
         bitmap.AssignTo(pixels);
         try {
-            return WriteAll(device, EncodeJpeg(pixels, quality, quality >= kFullChromaQuality,
-                                               metadata));
+            return WriteAll(device,
+                            EncodeJpeg(pixels, quality, quality >= kFullChromaQuality, metadata));
         } catch (const EImageWriteError&) {
             return false;
         }
@@ -371,8 +371,7 @@ std::string PictureFileTypes() {
     return "*.bmp;*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.gif;*.ico";
 }
 
-bool LoadPictureFile(const std::string& fileName, TSceneBitmap& bitmap,
-                     TPhotoMetadata* metadata) {
+bool LoadPictureFile(const std::string& fileName, TSceneBitmap& bitmap, TPhotoMetadata* metadata) {
     const QString name = QString::fromStdString(fileName);
     if (fileName.empty() || !QFileInfo(name).isFile()) return false;
     QFile file(name);

@@ -44,7 +44,6 @@ bool SavePictureStream(const TSceneBitmap& bitmap, QIODevice& stream);
 
 // Decodes the image file held from the stream's position to its end, whatever its
 // type, into the bitmap and signals the change. Unchanged and false when it cannot.
-bool LoadPictureStream(TSceneBitmap& bitmap, QIODevice& stream,
-                       TPhotoMetadata* metadata = nullptr);
+bool LoadPictureStream(TSceneBitmap& bitmap, QIODevice& stream, TPhotoMetadata* metadata = nullptr);
 
 } // namespace pixmora

@@ -1,9 +1,9 @@
 // End-to-end runs of the built pixmora-cli on small files.
+#include "../../imaging/tests/MetadataFixtures.h"
 #include "BlendModes.h"
 #include "Curves.h"
 #include "ImageIO.h"
 #include "Levels.h"
-#include "../../imaging/tests/MetadataFixtures.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // The editor's commands: undo contract, file commands, clipboard, crop, rotate and
 // flip, shadow, menus and installed windows.
+#include "../../imaging/tests/MetadataFixtures.h"
 #include "Bitmap32.h"
 #include "EditorTestSupport.h"
-#include "Language.h"
 #include "ImageIO.h"
+#include "Language.h"
 #include "PictureCodec.h"
-#include "../../imaging/tests/MetadataFixtures.h"
 #include "SysUtils.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "PhotoMetadata.h"
 #include "ReducedRead.h"
 #include "ImageIO.h"
+#include "PhotoMetadata.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -201,7 +201,8 @@ TEST(ReducedRead, ExifOrientationsComeOutAsQtShowsThem) {
             }
         }
     EXPECT_EQ(ExifOrientation(ReadPhotoMetadata(plain).exif), 1);
-    EXPECT_EQ(ExifOrientation(ReadPhotoMetadata(Bytes{0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xFF}).exif), 1); // cut short
+    EXPECT_EQ(ExifOrientation(ReadPhotoMetadata(Bytes{0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xFF}).exif),
+              1); // cut short
 }
 
 TEST(ReducedRead, JpegIsScaledByTheDecoderThenAveraged) {
