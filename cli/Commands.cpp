@@ -1,5 +1,7 @@
 #include "CliSupport.h"
 
+#include "BrushCommand.h"
+
 #include "BlendModes.h"
 #include "BrightnessContrast.h"
 #include "ColorBalance.h"
@@ -302,6 +304,7 @@ const std::vector<Command>& Commands() {
          "  --colors    colours #RRGGBB from dark to light (default #000000,#FFFFFF)\n"
          "  --reversed  light to dark\n",
          GradientMapCmd},
+        {"brush", "paint a retouch brush along strokes", kBrushHelp, BrushCmd},
     };
     return commands;
 }

@@ -3,6 +3,7 @@
 #include "EditorExtensions.h"
 
 #include "AdjustmentDialogs.h"
+#include "BrushDialogRunners.h"
 #include "EditorDialogRunners.h"
 #include "EffectList.h"
 
@@ -42,6 +43,7 @@ void InstallFilterDialogs(TEditorExtensions& table) {
 // Fill light, soft focus, the paint brushes, image warp, skin polish and whitening.
 void InstallBeautifyDialogs(TEditorExtensions& table) {
     (void)table;
+    InstallBrushDialogRunners(table);
 }
 
 } // namespace

@@ -414,12 +414,14 @@ void TfrmPicDesigner::RunPreviewDialog(
 
 void TfrmPicDesigner::RunWorkImageDialog(const std::function<bool(TBitmap32&)>& show, bool opaque) {
     if (!PrepareEdit()) return;
-    TBitmap32 work;
-    RootBitmap().AssignTo(work);
+    TBitmap32 b;
+    RootBitmap().AssignTo(b);
+    TBitmap32 work = b;
     if (opaque)
         for (std::size_t i = 0; i < work.PixelCount(); ++i)
             work.Bits()[i] |= 0xFF000000u;
-    TBitmap32 b = work;
+    // Cancel gives back the picture as it was, translucent parts included (not the
+    // opaque copy the dialog saw).
     if (show(work))
         b = std::move(work);
     else

@@ -52,6 +52,11 @@ public:
     const TBitmap32& Bitmap() const { return bitmap_; }
     void SetBitmap(const TBitmap32& b);
     void Changed(); // repaints and re-lays out after a bitmap change
+    // Repaints only where the pixels of `bitmapRect` show (brush strokes, local edits
+    // that keep the size): the control rectangle covering it, one pixel larger.
+    void Changed(const TRect& bitmapRect);
+    // The control rectangle that covers a bitmap rectangle, one pixel larger all round.
+    QRect BitmapRectToControl(const TRect& bitmapRect) const;
 
     double Scale() const { return scale_; }
     void SetScale(double s); // > 0
@@ -105,11 +110,14 @@ public:
 
     // Draws the whole view (all stages) into `p`, as paintEvent does.
     void PaintView(QPainter& p);
+    // Draws the part `area` (control coordinates) of the view into an image of that
+    // size at the widget's device pixel ratio; only that part is painted.
+    QImage RenderArea(const QRect& area);
 
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
