@@ -46,7 +46,7 @@ TBrushDialog::TBrushDialog(const char* objectName, const char* viewName, bool st
 
     view_ = new TImgView32;
     view_->setObjectName(viewName);
-    view_->setCursor(Qt::CrossCursor);
+    view_->SetViewCursor(Qt::CrossCursor);
     view_->setMinimumSize(320, 240);
     view_->installEventFilter(this);
     view_->onMouseDown = [this](const TViewMouseEvent& e) { MouseDown(e.x, e.y, e.button); };

@@ -278,7 +278,7 @@ template <class Pred> std::int64_t FirstTrue(std::int64_t n, Pred pred) {
 
 TRect TEffectBrush::DrawLine(int x0, int y0, int spacing, int x1, int y1) {
     // Far-off ends are pulled in so the products below stay in range.
-    const int limit = 1 << 30;
+    const int limit = 1 << 29;
     x0 = int(Clamp64(x0, -limit, limit));
     y0 = int(Clamp64(y0, -limit, limit));
     x1 = int(Clamp64(x1, -limit, limit));

@@ -556,8 +556,8 @@ TEST(ScrawlBrush, PaintsTheColourAndTheEraserPaintsThePhotoBack) {
     brush.SetFeather(0);
     brush.MouseDown(5, 30);
     brush.MouseUp();
-    EXPECT_EQ(brush.EffectImage().Pixel(5 + 3, 30), photo.Pixel(5 + 3, 30));
-    EXPECT_NE(brush.EffectImage().Pixel(5 + 2, 30), photo.Pixel(5 + 2, 30));
+    EXPECT_EQ(brush.EffectImage().Pixel(5 + 5, 30), photo.Pixel(5 + 5, 30));
+    EXPECT_NE(brush.EffectImage().Pixel(5 + 4, 30), photo.Pixel(5 + 4, 30));
 }
 
 // --- skin brushes ---------------------------------------------------------------------

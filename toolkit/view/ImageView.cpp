@@ -72,6 +72,11 @@ void TImage32::SetResampler(TViewResampler r) {
     update();
 }
 
+void TImage32::SetViewCursor(Qt::CursorShape shape) {
+    viewCursor_ = shape;
+    setCursor(shape);
+}
+
 void TImage32::SetBackgroundStage(TPaintStage stage) {
     background_ = std::move(stage);
     update();
@@ -270,6 +275,8 @@ void TImage32::mouseMoveEvent(QMouseEvent* e) {
     }
     if (ev.layer)
         setCursor(ev.layer->CursorAt(e->position()));
+    else if (viewCursor_ != Qt::ArrowCursor)
+        setCursor(viewCursor_);
     else
         unsetCursor();
     if (onMouseMove) onMouseMove(ev);

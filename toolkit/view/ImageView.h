@@ -64,6 +64,8 @@ public:
     void SetAlign(TViewAlign a);
     TViewResampler Resampler() const { return resampler_; }
     void SetResampler(TViewResampler r);
+    // The cursor over the view where no layer asks for one of its own.
+    void SetViewCursor(Qt::CursorShape shape);
 
     // --- paint stages ---
     // Replaces the background stage (nullptr: the default, the palette's window colour).
@@ -140,6 +142,7 @@ private:
     double scale_ = 1;
     TViewAlign align_ = TViewAlign::Center;
     TViewResampler resampler_ = TViewResampler::Nearest;
+    Qt::CursorShape viewCursor_ = Qt::ArrowCursor;
     TPaintStage background_;
     std::vector<std::pair<int, TPaintStage>> overlays_;
     int nextStageId_ = 1;
