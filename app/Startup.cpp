@@ -24,6 +24,12 @@ bool HasCollageSwitch(const std::vector<std::string>& args) {
                        IsCollageSwitch);
 }
 
+std::string PictureArgument(const std::vector<std::string>& args) {
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (!args[i].empty() && args[i][0] != '-' && !IsCollageSwitch(args[i])) return args[i];
+    return {};
+}
+
 void LogStartup(const std::vector<std::string>& args) {
     DebugLog("Param Count:" + std::to_string(args.empty() ? 0 : args.size() - 1));
     for (const std::string& a : args)

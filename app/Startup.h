@@ -14,6 +14,12 @@ bool IsCollageSwitch(const std::string& arg);
 // Looks at every argument after the program path.
 bool HasCollageSwitch(const std::vector<std::string>& args);
 
+// The picture a desktop's "Open with" hands the editor: the first argument after the
+// program path that is neither the collage switch nor an option ("-..."); empty when
+// there is none. Give it the arguments the windowing framework left (its own options
+// and their values taken out).
+std::string PictureArgument(const std::vector<std::string>& args);
+
 // The command-line log: "Param Count:" with the number of arguments (args[0], the
 // program path, not counted), then every argument from args[0] on, one line each.
 void LogStartup(const std::vector<std::string>& args);

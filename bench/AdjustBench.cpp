@@ -124,9 +124,13 @@ void ColorBalance(benchmark::State& state, bool preserve) {
     }
     SetBytes(state);
 }
-void BM_Adjust_ColorBalance(benchmark::State& state) { ColorBalance(state, false); }
+void BM_Adjust_ColorBalance(benchmark::State& state) {
+    ColorBalance(state, false);
+}
 BENCHMARK(BM_Adjust_ColorBalance)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_Adjust_ColorBalancePreserve(benchmark::State& state) { ColorBalance(state, true); }
+void BM_Adjust_ColorBalancePreserve(benchmark::State& state) {
+    ColorBalance(state, true);
+}
 BENCHMARK(BM_Adjust_ColorBalancePreserve)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void HueSaturation(benchmark::State& state, TgmHueSaturation::Model model) {

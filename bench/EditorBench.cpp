@@ -2,12 +2,17 @@
 // flattening 50 objects, and the undo snapshot of an edit.
 #include "PictureCodec.h"
 #include "Scene.h"
+#include "SnapshotCodec.h"
+#include "TfrmBrightnessDlg.h"
 #include "TfrmPicDesigner.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QImageWriter>
 #include <QPixmap>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -64,7 +69,7 @@ const std::string& PhotoFile() {
 struct Editor {
     Editor() {
         // The photo opens at its own size, without the resize dialog's question.
-        EditorExtensions().dialogs.resizeLargePicture = nullptr;
+        window.Table().dialogs.resizeLargePicture = nullptr;
         window.Prompts().query = [](QWidget*, const std::string&) { return true; };
         window.resize(1080, 707);
         window.show();
@@ -154,6 +159,89 @@ void BM_SnapshotAndUndo12MP(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SnapshotAndUndo12MP)->Unit(benchmark::kMillisecond);
+
+// The undo snapshot alone, in memory: the format in use (exact, compressed in
+// stripes) against the two it replaced, BMP for opaque pictures and PNG for
+// translucent ones. Counters: the snapshot's size and its share of the raw 48 MB.
+void SnapshotCounters(benchmark::State& state, std::size_t bytes) {
+    const double raw = 4.0 * kWidth * kHeight;
+    state.counters["MB"] = double(bytes) / 1e6;
+    state.counters["of_raw"] = double(bytes) / raw;
+}
+
+void BM_SnapshotEncode12MP(benchmark::State& state) {
+    std::size_t size = 0;
+    for (auto _ : state)
+        size = EncodeSnapshot(Photo()).size();
+    SnapshotCounters(state, size);
+}
+BENCHMARK(BM_SnapshotEncode12MP)->Unit(benchmark::kMillisecond);
+
+void BM_SnapshotDecode12MP(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = EncodeSnapshot(Photo());
+    TSceneBitmap back;
+    for (auto _ : state)
+        DecodeSnapshot(bytes, back);
+    SnapshotCounters(state, bytes.size());
+}
+BENCHMARK(BM_SnapshotDecode12MP)->Unit(benchmark::kMillisecond);
+
+void BM_SnapshotBmpPeer12MP(benchmark::State& state) {
+    std::size_t size = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, "bmp").write(Photo().Image());
+        size = std::size_t(buffer.size());
+    }
+    SnapshotCounters(state, size);
+}
+BENCHMARK(BM_SnapshotBmpPeer12MP)->Unit(benchmark::kMillisecond);
+
+void BM_SnapshotPngPeer12MP(benchmark::State& state) {
+    TSceneBitmap translucent = Photo();
+    translucent.SetPixel(0, 0, translucent.Pixel(0, 0) & 0x7FFFFFFFu); // PNG, as before
+    translucent.Changed();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        SavePictureStream(translucent, buffer);
+        size = std::size_t(buffer.size());
+    }
+    SnapshotCounters(state, size);
+}
+BENCHMARK(BM_SnapshotPngPeer12MP)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Resident memory of the process in MB.
+double ResidentMB() {
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 / 1e6 : 0;
+}
+
+// A preview dialog on the 12 MP photo as a user meets it: the snapshot, the dialog
+// opened on its source, one change previewed on the canvas, Cancel and the undo.
+// Counters: resident memory added by opening and by the first preview (MB).
+void BM_PreviewDialogOpenPreviewCancel12MP(benchmark::State& state) {
+    Editor editor;
+    double openMB = 0, previewMB = 0;
+    for (auto _ : state) {
+        const double base = ResidentMB();
+        editor.window.Document().RunPreviewDialog(
+            [&](const TBitmap32& source, const TPicDocument::TPreview& preview) {
+                TfrmBrightnessDlg dialog(source, preview, &editor.window);
+                openMB = ResidentMB() - base;
+                dialog.findChild<QSlider*>("ggbrBrightness")->setValue(120);
+                previewMB = ResidentMB() - base;
+                return false;
+            });
+    }
+    state.counters["open_MB"] = openMB;
+    state.counters["preview_MB"] = previewMB;
+}
+BENCHMARK(BM_PreviewDialogOpenPreviewCancel12MP)->Unit(benchmark::kMillisecond);
 
 // What an undo snapshot would give back if opaque pictures were kept as JPEG at
 // quality 100 (the picture codec's stream form): the largest and the mean channel

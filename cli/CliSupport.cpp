@@ -27,7 +27,7 @@ Args::Args(const std::vector<std::string>& words, const std::vector<std::string>
                std::find(valueFlags.begin(), valueFlags.end(), f) != valueFlags.end();
     };
     auto isSwitch = [&](const std::string& f) {
-        return f == "time" || f == "help" ||
+        return f == "time" || f == "help" || f == "strip" ||
                std::find(switches.begin(), switches.end(), f) != switches.end();
     };
     for (size_t i = 0; i < words.size(); ++i) {
@@ -122,28 +122,32 @@ void CheckWritableType(const std::string& path) {
                    "' (use .png, .jpg, .bmp, .tif or .gif)");
 }
 
-TBitmap32 ReadImage(const std::string& path) {
+TBitmap32 ReadImage(const std::string& path, TPhotoMetadata* metadata) {
     if (!fs::exists(path)) ProcessingError("cannot read '" + path + "': no such file");
     std::string ext = LowerExtension(path);
     std::unique_ptr<TBitmap32> image;
+    TPhotoMetadata found;
     // The strict readers want the canonical extension spelling; the codec reads any.
-    if (ext == ".png" && path.ends_with(".png"))
-        image = LoadPngFile(path);
-    else if (IsJpeg(ext) && (path.ends_with(".jpg") || path.ends_with(".jpeg")))
-        image = LoadJpegFile(path);
-    else {
+    const bool png = ext == ".png" && path.ends_with(".png");
+    if (png || (IsJpeg(ext) && (path.ends_with(".jpg") || path.ends_with(".jpeg")))) {
+        image = png ? LoadPngFile(path) : LoadJpegFile(path);
+        // The strict readers store pixels as the file does; photos show upright.
+        found = ReadPhotoMetadataFile(path);
+        if (image) ApplyExifOrientation(*image, ExifOrientation(found.exif));
+    } else {
         TSceneBitmap scene;
-        if (LoadPictureFile(path, scene) && !scene.IsEmpty()) {
+        if (LoadPictureFile(path, scene, &found) && !scene.IsEmpty()) {
             image = std::make_unique<TBitmap32>();
             scene.AssignTo(*image);
         }
     }
     if (!image || image->Empty())
         ProcessingError("cannot read '" + path + "': not a picture this program can decode");
+    if (metadata) *metadata = std::move(found);
     return std::move(*image);
 }
 
-void WriteImage(const std::string& path, const TBitmap32& image) {
+void WriteImage(const std::string& path, const TBitmap32& image, const TPhotoMetadata* metadata) {
     CheckWritableType(path);
     fs::path target(path);
     fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -158,13 +162,13 @@ void WriteImage(const std::string& path, const TBitmap32& image) {
     std::string why;
     try {
         if (lower == ".png")
-            SavePngFile(temp.string(), image);
+            SavePngFile(temp.string(), image, metadata);
         else if (IsJpeg(lower))
-            SaveJpegFile(temp.string(), image);
+            SaveJpegFile(temp.string(), image, metadata);
         else {
             TSceneBitmap scene;
             scene.AssignFrom(image);
-            ok = SavePictureFile(scene, temp.string());
+            ok = SavePictureFile(scene, temp.string(), {}, metadata);
         }
     } catch (const std::exception& e) {
         ok = false;
@@ -185,6 +189,7 @@ int RunBatch(const Args& args, const std::vector<std::string>& inputs,
     const std::string output = args.Text("output");
     const int jobs = args.Int("jobs", 1, 1, 256);
     const bool many = inputs.size() > 1;
+    const bool strip = args.Has("strip");
     if (!many) CheckWritableType(output);
     std::vector<std::string> targets;
     if (many) {
@@ -214,11 +219,13 @@ int RunBatch(const Args& args, const std::vector<std::string>& inputs,
             Timings t;
             try {
                 auto t0 = Clock::now();
-                TBitmap32 image = ReadImage(inputs[i]);
+                TPhotoMetadata metadata;
+                TBitmap32 image = ReadImage(inputs[i], &metadata);
+                metadata = strip ? TPhotoMetadata{} : MetadataForSave(metadata);
                 auto t1 = Clock::now();
                 process(image);
                 auto t2 = Clock::now();
-                WriteImage(targets[i], image);
+                WriteImage(targets[i], image, &metadata);
                 auto t3 = Clock::now();
                 t = {ms(t0, t1), ms(t1, t2), ms(t2, t3)};
             } catch (const CliError& e) {

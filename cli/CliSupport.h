@@ -3,6 +3,7 @@
 // files chosen by extension, and the batch runner every image command goes through.
 
 #include "Bitmap32.h"
+#include "PhotoMetadata.h"
 
 #include <functional>
 #include <map>
@@ -49,11 +50,15 @@ private:
 };
 
 // Reads by extension: .png and .jpg/.jpeg with the strict readers, .bmp with our own
-// reader, everything else through the picture codec. Processing error when it fails.
-TBitmap32 ReadImage(const std::string& path);
+// reader, everything else through the picture codec; photos come out upright (EXIF
+// orientation). `metadata` receives the file's EXIF, XMP and ICC blocks. Processing
+// error when it fails.
+TBitmap32 ReadImage(const std::string& path, TPhotoMetadata* metadata = nullptr);
 // Writes by extension (PNG keeps alpha, JPEG drops it) to a temporary name in the
 // target folder, then renames it over the target: a failure leaves no partial file.
-void WriteImage(const std::string& path, const TBitmap32& image);
+// JPEG and PNG files get `metadata`; other types cannot hold it.
+void WriteImage(const std::string& path, const TBitmap32& image,
+                const TPhotoMetadata* metadata = nullptr);
 // Extension check up front, so that a batch fails before any work.
 void CheckWritableType(const std::string& path);
 
@@ -64,7 +69,9 @@ struct Timings {
 // Runs `process` on every input: one input writes OUTPUT, several write OUTPUT/<name>
 // (OUTPUT is a folder, created when missing). -j N works on N files at once; a
 // progress bar goes to standard error when it is a terminal; --time prints the
-// decode, process and encode times. Returns the exit status.
+// decode, process and encode times. Each output keeps its photo's EXIF, XMP and colour
+// profile (orientation reset, thumbnail dropped) unless --strip is given. Returns the
+// exit status.
 int RunBatch(const Args& args, const std::vector<std::string>& inputs,
              const std::function<void(TBitmap32&)>& process);
 

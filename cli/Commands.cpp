@@ -2,24 +2,40 @@
 
 #include "BrushCommand.h"
 
+#include "ApplyImage.h"
 #include "BlendModes.h"
 #include "BrightnessContrast.h"
+#include "Cartoon.h"
 #include "ColorBalance.h"
 #include "ColorSpace.h"
 #include "Curves.h"
 #include "EffectCatalogue.h"
+#include "Emboss.h"
 #include "GaussianBlur.h"
 #include "Gradient.h"
 #include "HueSaturation.h"
 #include "Levels.h"
+#include "MotionBlur.h"
+#include "NeighbourBlurs.h"
+#include "Noise.h"
+#include "PencilSketch.h"
 #include "PixelOps.h"
+#include "RandomSource.h"
+#include "ReversalFilm.h"
+#include "Sharpen.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace pixmora::cli {
+int ThumbnailsCmd(const std::vector<std::string>& words);
+int FrameMaskCmd(const std::vector<std::string>& words);
+int JointCmd(const std::vector<std::string>& words);
+int FreeCmd(const std::vector<std::string>& words);
 namespace {
 
 // "--name" help lines from a tool's declared parameters.
@@ -85,7 +101,7 @@ int EffectsCmd(const std::vector<std::string>& words) {
 }
 
 int EffectCmd(const std::vector<std::string>& words) {
-    Args a(words, {}, {});
+    Args a(words, {"seed"}, {});
     auto pos = a.Positional();
     if (pos.empty()) UsageError("effect needs a look's NAME and an input picture");
     const std::string name = pos.front();
@@ -93,7 +109,12 @@ int EffectCmd(const std::vector<std::string>& words) {
     const auto& names = EffectCatalogue();
     if (std::find(names.begin(), names.end(), name) == names.end())
         UsageError("unknown effect '" + name + "' (pixmora-cli effects lists them)");
-    return RunBatch(a, pos, [&](TBitmap32& image) { image = ApplyEffectByName(image, name); });
+    // Looks with random parts repeat for a given seed; without one they follow the clock.
+    const TRandomSource random = a.Has("seed")
+                                     ? TRandomSource(std::uint64_t(a.Int("seed", 0, 0, 2147483647)))
+                                     : TRandomSource::FromClock();
+    return RunBatch(a, pos,
+                    [&](TBitmap32& image) { image = ApplyEffectByName(image, name, random); });
 }
 
 int Convert(const std::vector<std::string>& words) {
@@ -144,7 +165,7 @@ int LevelsCmd(const std::vector<std::string>& words) {
         if (!autoLevels || a.Has("high-input")) tool.SetHighInput(highIn);
         if (!autoLevels || a.Has("low-output")) tool.SetLowOutput(lowOut);
         if (!autoLevels || a.Has("high-output")) tool.SetHighOutput(highOut);
-        tool.Execute(image, 3);
+        tool.Execute(image, chRGB);
     });
 }
 
@@ -165,7 +186,7 @@ int CurvesCmd(const std::vector<std::string>& words) {
         TgmCurvesTool tool(image);
         tool.BuildLut(3);
         tool.LoadFromFile(gcv);
-        tool.Execute(image, 3);
+        tool.Execute(image, chRGB);
     });
 }
 
@@ -207,7 +228,7 @@ int BalanceCmd(const std::vector<std::string>& words) {
 
 int InvertCmd(const std::vector<std::string>& words) {
     Args a(words, {}, {});
-    return RunBatch(a, a.Positional(), [](TBitmap32& image) { InvertChannels(image, csRGB); });
+    return RunBatch(a, a.Positional(), [](TBitmap32& image) { InvertChannels(image, chRGB); });
 }
 
 int BlurCmd(const std::vector<std::string>& words) {
@@ -248,11 +269,140 @@ int GradientMapCmd(const std::vector<std::string>& words) {
     });
 }
 
+// The random source of --seed N, or one seeded from the clock.
+TRandomSource SeedFrom(const Args& a) {
+    if (!a.Has("seed")) return TRandomSource::FromClock();
+    const std::string text = a.Text("seed");
+    if (text.empty() || text.size() > 20 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+        UsageError("--seed: '" + text + "' is not a whole number 0 or above");
+    errno = 0;
+    const unsigned long long seed = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE) UsageError("--seed: '" + text + "' is too large");
+    return TRandomSource(seed);
+}
+
+int PencilCmd(const std::vector<std::string>& words) {
+    Args a(words, ParamNames(TPencilSketchParams::kParams), {});
+    const int radius = IntParam(a, TPencilSketchParams::kRadius);
+    return RunBatch(a, a.Positional(),
+                    [&](TBitmap32& image) { PencilSketch(image, image, radius); });
+}
+
+int EmbossCmd(const std::vector<std::string>& words) {
+    Args a(words, ParamNames(TgmEmbossFilter::kParams), {});
+    TgmEmbossFilter f;
+    f.Channel = IntParam(a, TgmEmbossFilter::kChannel);
+    f.EmbossFunction = IntParam(a, TgmEmbossFilter::kFunction);
+    f.Azimuth = Param(a, TgmEmbossFilter::kAzimuth);
+    f.Elevation = Param(a, TgmEmbossFilter::kElevation);
+    f.Depth = std::int16_t(IntParam(a, TgmEmbossFilter::kDepth));
+    return RunBatch(a, a.Positional(), [&](TBitmap32& image) { f.Execute(image); });
+}
+
+int NoiseCmd(const std::vector<std::string>& words) {
+    std::vector<std::string> flags = ParamNames(TNoiseParams::kParams);
+    flags.push_back("seed");
+    Args a(words, flags, {"mono"});
+    const int amount = IntParam(a, TNoiseParams::kAmount);
+    const bool mono = a.Has("mono");
+    const TRandomSource random = SeedFrom(a);
+    return RunBatch(a, a.Positional(), [&](TBitmap32& image) {
+        mono ? AddMonoNoise(image, amount, random) : AddNoise(image, amount, random);
+    });
+}
+
+int AntialiasCmd(const std::vector<std::string>& words) {
+    Args a(words, ParamNames(TAntialiasParams::kParams), {});
+    const int passes = IntParam(a, TAntialiasParams::kPasses);
+    return RunBatch(a, a.Positional(), [&](TBitmap32& image) { Antialias(image, passes); });
+}
+
+int SplitBlurCmd(const std::vector<std::string>& words) {
+    Args a(words, ParamNames(TSplitBlurParams::kParams), {});
+    const int distance = IntParam(a, TSplitBlurParams::kDistance);
+    return RunBatch(a, a.Positional(), [&](TBitmap32& image) { SplitBlur(image, distance); });
+}
+
+int MotionBlurCmd(const std::vector<std::string>& words) {
+    Args a(words, ParamNames(TMotionBlurParams::kParams), {});
+    const int radius = IntParam(a, TMotionBlurParams::kRadius);
+    const int angle = IntParam(a, TMotionBlurParams::kAngle);
+    return RunBatch(a, a.Positional(),
+                    [&](TBitmap32& image) { MotionBlur(image, image, radius, angle); });
+}
+
+int SharpenCmd(const std::vector<std::string>& words) {
+    Args a(words, ParamNames(TSharpenParams::kParams), {});
+    const int kind = IntParam(a, TSharpenParams::kKind);
+    return RunBatch(a, a.Positional(), [&](TBitmap32& image) { Sharpen(image, kind); });
+}
+
+int UnsharpCmd(const std::vector<std::string>& words) {
+    Args a(words, ParamNames(TUnsharpMaskParams::kParams), {});
+    const int threshold = IntParam(a, TUnsharpMaskParams::kThreshold);
+    const double radius = Param(a, TUnsharpMaskParams::kRadius);
+    const double amount = Param(a, TUnsharpMaskParams::kAmount);
+    return RunBatch(a, a.Positional(),
+                    [&](TBitmap32& image) { UnsharpMask(image, threshold, radius, amount); });
+}
+
+int HighPassCmd(const std::vector<std::string>& words) {
+    Args a(words, ParamNames(TgmHighPass::kParams), {});
+    const double radius = Param(a, TgmHighPass::kRadius);
+    return RunBatch(a, a.Positional(), [&](TBitmap32& image) {
+        TgmHighPass filter;
+        filter.SetRadius(radius);
+        filter.Execute(&image);
+    });
+}
+
+int ReversalFilmCmd(const std::vector<std::string>& words) {
+    Args a(words, {}, {});
+    return RunBatch(a, a.Positional(),
+                    [](TBitmap32& image) { TgmRFNDFilter().Execute(image, image); });
+}
+
+int ApplyImageCmd(const std::vector<std::string>& words) {
+    Args a(words, ParamNames(TgmApplyImage::kParams), {"invert", "preserve-transparency"});
+    const auto& pos = a.Positional();
+    if (pos.size() != 2) UsageError("apply-image needs SOURCE DEST");
+    TgmApplyImage t;
+    t.SourceChannel = IntParam(a, TgmApplyImage::kSourceChannel);
+    t.SetBlendMode(a.Has("mode") ? ParseBlendMode(a.Text("mode"))
+                                 : BlendMode(TgmApplyImage::kBlendMode.defaultValue));
+    t.Opacity = IntParam(a, TgmApplyImage::kOpacity);
+    t.InvertSource = a.Has("invert");
+    t.PreserveTransparency = a.Has("preserve-transparency");
+    const int channels = IntParam(a, TgmApplyImage::kChannels);
+    CheckWritableType(a.Text("output", "x.png"));
+    const TBitmap32 source = ReadImage(pos[0]);
+    return RunBatch(a, {pos[1]}, [&](TBitmap32& dest) {
+        if (dest.Width() != source.Width() || dest.Height() != source.Height())
+            ProcessingError("apply-image: SOURCE is " + std::to_string(source.Width()) + "x" +
+                            std::to_string(source.Height()) + " but DEST is " +
+                            std::to_string(dest.Width()) + "x" + std::to_string(dest.Height()) +
+                            "; the pictures must be the same size");
+        t.Execute(source, dest, channels);
+    });
+}
+
+int CartoonCmd(const std::vector<std::string>& words) {
+    Args a(words, ParamNames(TCartoonFilter::kParams), {});
+    TCartoonFilter f;
+    f.MaskRadius = Param(a, TCartoonFilter::kMaskRadius);
+    f.Threshold = Param(a, TCartoonFilter::kThreshold);
+    f.BlackFraction = Param(a, TCartoonFilter::kBlackFraction);
+    return RunBatch(a, a.Positional(), [&](TBitmap32& image) { f.Execute(&image); });
+}
+
 constexpr const char* kBatch =
     "  -o OUTPUT   the output picture; with several inputs, a folder\n"
     "  -j N        work on N files at once\n"
     "  --time      print decode, process and encode times to standard error\n"
-    "The picture types follow the extensions (.png keeps alpha, .jpg drops it).\n";
+    "  --strip     leave out the photo's EXIF, XMP and colour profile\n"
+    "The picture types follow the extensions (.png keeps alpha, .jpg drops it).\n"
+    "Photos are read upright; JPEG and PNG outputs keep the photo's metadata.\n";
 
 } // namespace
 
@@ -262,7 +412,8 @@ const std::vector<Command>& Commands() {
          EffectsCmd},
         {"effect", "apply a one-click look by name",
          "usage: pixmora-cli effect NAME INPUT... -o OUTPUT\n"
-         "NAME is one of the names pixmora-cli effects lists (quote names with blanks).\n",
+         "NAME is one of the names pixmora-cli effects lists (quote names with blanks).\n"
+         "  --seed N           repeatable random parts (0 to 2147483647; default: the clock)\n",
          EffectCmd},
         {"convert", "read and write a picture by extension",
          "usage: pixmora-cli convert INPUT... -o OUTPUT\n", Convert},
@@ -305,6 +456,77 @@ const std::vector<Command>& Commands() {
          "  --reversed  light to dark\n",
          GradientMapCmd},
         {"brush", "paint a retouch brush along strokes", kBrushHelp, BrushCmd},
+        {"pencil", "pencil sketch", "usage: pixmora-cli pencil INPUT... -o OUTPUT [flags]\n",
+         PencilCmd},
+        {"emboss", "emboss or bump map",
+         "usage: pixmora-cli emboss INPUT... -o OUTPUT [flags]\n"
+         "channel: 0 red, 1 green, 2 blue, 3 grey; function: 0 bump map, 1 emboss\n",
+         EmbossCmd},
+        {"noise", "add uniform noise",
+         "usage: pixmora-cli noise INPUT... -o OUTPUT [flags]\n"
+         "  --mono             the same noise in red, green and blue\n"
+         "  --seed N           repeatable noise (default: from the clock)\n",
+         NoiseCmd},
+        {"antialias", "repeated four-neighbour smoothing",
+         "usage: pixmora-cli antialias INPUT... -o OUTPUT [flags]\n", AntialiasCmd},
+        {"split-blur", "average of four diagonal neighbours at a distance",
+         "usage: pixmora-cli split-blur INPUT... -o OUTPUT [flags]\n", SplitBlurCmd},
+        {"motion-blur", "blur along a line at an angle",
+         "usage: pixmora-cli motion-blur INPUT... -o OUTPUT [flags]\n"
+         "angle: 0 horizontal, 90 and -90 vertical, positive angles rising to the right\n",
+         MotionBlurCmd},
+        {"sharpen", "sharpen with a 3x3 kernel",
+         "usage: pixmora-cli sharpen INPUT... -o OUTPUT [flags]\n"
+         "kind: 0 soft (28 centre, /16), 1 strong (6 centre, /2)\n",
+         SharpenCmd},
+        {"unsharp", "unsharp mask", "usage: pixmora-cli unsharp INPUT... -o OUTPUT [flags]\n",
+         UnsharpCmd},
+        {"high-pass", "grey relief of the fine detail",
+         "usage: pixmora-cli high-pass INPUT... -o OUTPUT [flags]\n", HighPassCmd},
+        {"reversal-film", "cross-processed slide film look",
+         "usage: pixmora-cli reversal-film INPUT... -o OUTPUT\n", ReversalFilmCmd},
+        {"apply-image", "blend a channel of SOURCE onto DEST",
+         "usage: pixmora-cli apply-image SOURCE DEST -o OUTPUT [flags]\n"
+         "  --invert                  invert the source colours first\n"
+         "  --preserve-transparency   never change the alpha of DEST\n"
+         "source-channel: 0 composite, 1 red, 2 green, 3 blue, 4 alpha\n"
+         "mode: a blend mode number or name (see pixmora-cli blend --help)\n"
+         "channels: flags 1 red, 2 green, 4 blue, 8 grey\n",
+         ApplyImageCmd},
+        {"cartoon", "ink lines where the picture is darker than its surroundings",
+         "usage: pixmora-cli cartoon INPUT... -o OUTPUT [flags]\n", CartoonCmd},
+        {"thumbnails", "thumbnails as the collage's photo list reads them",
+         "usage: pixmora-cli thumbnails PHOTO... --size N -o DIR [--time]\n"
+         "  --size N   the square the pictures fit in, 1 to 4096 (default 100)\n"
+         "  -o DIR     where NAME.png goes for each photo\n"
+         "  --time     print the reading time, two threads\n",
+         ThumbnailsCmd},
+        {"frame-mask", "the pattern collage's frame from a frame of the pack",
+         "usage: pixmora-cli frame-mask --frame N --columns C --rows R -o FILE\n"
+         "  --frame N    frame number, from 1 (default 1)\n"
+         "  --columns C  edge pieces along the top, at least 2 (default 10)\n"
+         "  --rows R     edge pieces down the sides, at least 2 (default 10)\n"
+         "Prints the size and the inner rectangle.\n",
+         FrameMaskCmd},
+        {"joint", "join photos side by side or one above the other",
+         "usage: pixmora-cli joint PHOTO... -o OUTPUT [flags]\n"
+         "  --horizontal   side by side at one height (default: one above the other)\n"
+         "  --border N     border between and around the photos, 0 to 100 (default 10)\n"
+         "  --color C      border colour #RRGGBB or #AARRGGBB (default white)\n"
+         "  --width W      canvas width, or --height H: the photos are scaled to fit\n"
+         "  --time         print the times to standard error\n"
+         "Sizes are limited to 30000 pixels a side and 100 megapixels; the size made is printed.\n",
+         JointCmd},
+        {"free", "scatter photos on a canvas, framed, turned and shadowed",
+         "usage: pixmora-cli free PHOTO... -o OUTPUT [flags]\n"
+         "  --canvas WxH               canvas size, sides 50 to 10000 (default 1280x1024)\n"
+         "  --background COLOR|FILE    colour #RRGGBB or a picture that covers the canvas\n"
+         "  --size N                   longer side of every photo (default: fitted)\n"
+         "  --frame none|standard|instant   (default standard)\n"
+         "  --no-shadow                no drop shadows\n"
+         "  --seed N                   the same layout for the same number\n"
+         "  --time                     print the times to standard error\n",
+         FreeCmd},
     };
     return commands;
 }
@@ -312,11 +534,25 @@ const std::vector<Command>& Commands() {
 std::string CommandHelp(const Command& c) {
     std::string help = c.help;
     std::string name = c.name;
+    // Not batch commands: no batch flags in their help.
+    if (name == "thumbnails" || name == "frame-mask" || name == "joint" || name == "free")
+        return help;
     if (name == "blend") help += BlendModeList();
     if (name == "levels") help += ParamHelp(TgmLevelsTool::kParams);
     if (name == "hsl") help += ParamHelp(TgmHueSaturation::kParams);
     if (name == "balance") help += ParamHelp(TgmColorBalance::kParams);
     if (name == "brightness-contrast") help += ParamHelp(TgmBrightnessContrast::kParams);
+    if (name == "pencil") help += ParamHelp(TPencilSketchParams::kParams);
+    if (name == "emboss") help += ParamHelp(TgmEmbossFilter::kParams);
+    if (name == "noise") help += ParamHelp(TNoiseParams::kParams);
+    if (name == "antialias") help += ParamHelp(TAntialiasParams::kParams);
+    if (name == "split-blur") help += ParamHelp(TSplitBlurParams::kParams);
+    if (name == "motion-blur") help += ParamHelp(TMotionBlurParams::kParams);
+    if (name == "sharpen") help += ParamHelp(TSharpenParams::kParams);
+    if (name == "unsharp") help += ParamHelp(TUnsharpMaskParams::kParams);
+    if (name == "high-pass") help += ParamHelp(TgmHighPass::kParams);
+    if (name == "apply-image") help += ParamHelp(TgmApplyImage::kParams);
+    if (name == "cartoon") help += ParamHelp(TCartoonFilter::kParams);
     return help + kBatch;
 }
 

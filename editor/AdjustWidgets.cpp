@@ -1,6 +1,7 @@
 #include "AdjustWidgets.h"
 
 #include "Language.h"
+#include "PreviewDialog.h"
 #include "QtBridge.h"
 #include "QtText.h"
 
@@ -115,16 +116,8 @@ QHBoxLayout* PreviewOkCancelRow(QCheckBox*& chkPreview, QPushButton*& btnOK,
     chkPreview = new QCheckBox(Q(lang::CHK_PREVIEW));
     chkPreview->setObjectName("chkPreview");
     chkPreview->setChecked(true);
-    btnOK = new QPushButton(Q(lang::BTN_OK));
-    btnOK->setObjectName("btnOK");
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(Q(lang::BTN_CANCEL));
-    btnCancel->setObjectName("btnCancel");
-    auto* row = new QHBoxLayout;
-    row->addWidget(chkPreview);
-    row->addStretch();
-    row->addWidget(btnOK);
-    row->addWidget(btnCancel);
+    QHBoxLayout* row = OkCancelRow(btnOK, btnCancel);
+    row->insertWidget(0, chkPreview);
     return row;
 }
 

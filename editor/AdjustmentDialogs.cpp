@@ -1,11 +1,11 @@
 #include "AdjustmentDialogs.h"
 
+#include "EditorHost.h"
 #include "TfrmBrightnessDlg.h"
 #include "TfrmColorBalance.h"
 #include "TfrmCurvesDlg.h"
 #include "TfrmGimpLevelsTool.h"
 #include "TfrmHueSaturation.h"
-#include "TfrmPicDesigner.h"
 
 #include <QPointer>
 
@@ -16,12 +16,12 @@ namespace {
 // A modal dialog over a copy of the picture; OK keeps what it previewed, anything
 // else puts the snapshot back.
 template <class Dialog> TEditorCommandRunner ModalRunner() {
-    return [](TfrmPicDesigner& editor) {
-        editor.RunPreviewDialog([&editor](const TBitmap32& source,
-                                          const std::function<void(const TBitmap32&)>& preview) {
-            Dialog dialog(source, preview, &editor);
-            return dialog.exec() == QDialog::Accepted;
-        });
+    return [](TEditorHost& host) {
+        host.Document().RunPreviewDialog(
+            [&host](const TBitmap32& source, const TPicDocument::TPreview& preview) {
+                Dialog dialog(source, preview, host.DialogParent());
+                return dialog.exec() == QDialog::Accepted;
+            });
     };
 }
 
@@ -42,29 +42,31 @@ public:
     QPointer<TfrmGimpLevelsTool> window;
 };
 
-void RunLevels(TfrmPicDesigner& editor) {
-    if (!editor.PrepareEdit()) return;
-    auto* keeper = editor.findChild<TLevelsWindowKeeper*>("levelsWindowKeeper");
-    if (!keeper) keeper = new TLevelsWindowKeeper(&editor);
+void RunLevels(TEditorHost& host) {
+    if (!host.PrepareEdit()) return;
+    QWidget* editor = host.DialogParent();
+    auto* keeper = editor->findChild<TLevelsWindowKeeper*>("levelsWindowKeeper");
+    if (!keeper) keeper = new TLevelsWindowKeeper(editor);
     if (!keeper->window) {
         keeper->window = new TfrmGimpLevelsTool;
         keeper->window->setAttribute(Qt::WA_DeleteOnClose);
     }
     TBitmap32 source;
-    editor.RootBitmap().AssignTo(source);
-    TfrmPicDesigner* target = &editor;
+    host.RootBitmap().AssignTo(source);
+    // The document lives as long as the editor, and the keeper dies before it.
+    TPicDocument* target = &host.Document();
     keeper->window->Open(source,
                          [target](const TBitmap32* picture) { target->OnPreview(picture); });
 }
 
 } // namespace
 
-void InstallAdjustmentDialogRunners(TEditorExtensions& table) {
-    table.commands[EditorCommand::Levels] = RunLevels;
-    table.commands[EditorCommand::Curves] = ModalRunner<TfrmCurvesDlg>();
-    table.commands[EditorCommand::ColorBalance] = ModalRunner<TfrmColorBalance>();
-    table.commands[EditorCommand::HueSaturation] = ModalRunner<TfrmHueSaturation>();
-    table.commands[EditorCommand::BrightnessContrast] = ModalRunner<TfrmBrightnessDlg>();
+void InstallAdjustmentDialogRunners(TEditorCommandTable& table) {
+    table.Register("ActLevels", RunLevels);
+    table.Register("ActCurves", ModalRunner<TfrmCurvesDlg>());
+    table.Register("ActColorBalance", ModalRunner<TfrmColorBalance>());
+    table.Register("ActHue", ModalRunner<TfrmHueSaturation>());
+    table.Register("ActBrightness", ModalRunner<TfrmBrightnessDlg>());
 }
 
 } // namespace pixmora

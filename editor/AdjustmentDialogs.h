@@ -1,10 +1,10 @@
 #pragma once
 // The adjustment dialogs in the editor's Adjust menu: levels, curves, colour balance,
 // hue/saturation and brightness/contrast.
-#include "EditorExtensions.h"
+#include "EditorCommandTable.h"
 
 namespace pixmora {
 
-void InstallAdjustmentDialogRunners(TEditorExtensions& table);
+void InstallAdjustmentDialogRunners(TEditorCommandTable& table);
 
 } // namespace pixmora

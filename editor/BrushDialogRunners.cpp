@@ -1,7 +1,8 @@
 #include "BrushDialogRunners.h"
 
+#include "EditorHost.h"
+#include "PicDocument.h"
 #include "TfrmBrushPaint.h"
-#include "TfrmPicDesigner.h"
 #include "TfrmSkinPolish.h"
 #include "TfrmSkinWhite.h"
 
@@ -9,12 +10,13 @@ namespace pixmora {
 
 namespace {
 
-// Runs a work-image dialog: OK hands its picture back, anything else undoes.
+// Runs a work-image dialog: OK hands its picture back, anything else leaves the
+// picture as it was.
 template <class Dialog, class Setup>
-void RunBrushDialog(TfrmPicDesigner& editor, bool opaque, Setup setup) {
-    editor.RunWorkImageDialog(
+void RunBrushDialog(TEditorHost& host, bool opaque, Setup setup) {
+    host.Document().RunWorkImageDialog(
         [&](TBitmap32& work) {
-            Dialog dialog(&editor);
+            Dialog dialog(host.DialogParent());
             dialog.LoadImage(work);
             setup(dialog);
             if (dialog.exec() != QDialog::Accepted) return false;
@@ -24,33 +26,26 @@ void RunBrushDialog(TfrmPicDesigner& editor, bool opaque, Setup setup) {
         opaque);
 }
 
-void RunPaint(TfrmPicDesigner& editor, TPaintMode mode) {
+void RunPaint(TEditorHost& host, TPaintMode mode) {
     // Scrawl paint hands back an opaque picture.
-    RunBrushDialog<TfrmBrushPaint>(editor, mode == TPaintMode::Scrawl,
+    RunBrushDialog<TfrmBrushPaint>(host, mode == TPaintMode::Scrawl,
                                    [mode](TfrmBrushPaint& d) { d.SetPaintMode(int(mode)); });
 }
 
 } // namespace
 
-void InstallBrushDialogRunners(TEditorExtensions& table) {
-    table.commands[EditorCommand::FocusPaint] = [](TfrmPicDesigner& e) {
-        RunPaint(e, TPaintMode::Focus);
-    };
-    table.commands[EditorCommand::DesaturationPaint] = [](TfrmPicDesigner& e) {
-        RunPaint(e, TPaintMode::Desaturation);
-    };
-    table.commands[EditorCommand::MosaicPaint] = [](TfrmPicDesigner& e) {
-        RunPaint(e, TPaintMode::Mosaic);
-    };
-    table.commands[EditorCommand::ScrawlPaint] = [](TfrmPicDesigner& e) {
-        RunPaint(e, TPaintMode::Scrawl);
-    };
-    table.commands[EditorCommand::SkinPolish] = [](TfrmPicDesigner& e) {
-        RunBrushDialog<TfrmSkinPolish>(e, false, [](TfrmSkinPolish&) {});
-    };
-    table.commands[EditorCommand::SkinWhite] = [](TfrmPicDesigner& e) {
-        RunBrushDialog<TfrmSkinWhite>(e, false, [](TfrmSkinWhite&) {});
-    };
+void InstallBrushDialogRunners(TEditorCommandTable& table) {
+    table.Register("ActFocusPaint", [](TEditorHost& h) { RunPaint(h, TPaintMode::Focus); });
+    table.Register("ActDesaturationPaint",
+                   [](TEditorHost& h) { RunPaint(h, TPaintMode::Desaturation); });
+    table.Register("ActMosaicPaint", [](TEditorHost& h) { RunPaint(h, TPaintMode::Mosaic); });
+    table.Register("ActScrawlPaint", [](TEditorHost& h) { RunPaint(h, TPaintMode::Scrawl); });
+    table.Register("ActSkinPolish", [](TEditorHost& h) {
+        RunBrushDialog<TfrmSkinPolish>(h, false, [](TfrmSkinPolish&) {});
+    });
+    table.Register("ActSkinWhite", [](TEditorHost& h) {
+        RunBrushDialog<TfrmSkinWhite>(h, false, [](TfrmSkinWhite&) {});
+    });
 }
 
 } // namespace pixmora

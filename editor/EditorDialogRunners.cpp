@@ -1,12 +1,12 @@
 #include "EditorDialogRunners.h"
 
+#include "EditorHost.h"
 #include "SceneEffects.h"
 #include "SceneShapes.h"
 #include "TfrmChangeShape.h"
 #include "TfrmChangeText.h"
 #include "TfrmImageFrame.h"
 #include "TfrmPicBackground.h"
-#include "TfrmPicDesigner.h"
 #include "TfrmPicResize.h"
 #include "TfrmShapeList.h"
 
@@ -40,74 +40,79 @@ bool ResizeLargePicture(QWidget* owner, TSceneBitmap& picture) {
     return TfrmPicResize::Execute(owner, picture);
 }
 
-void RunResizeCommand(TfrmPicDesigner& editor) {
-    if (!editor.PrepareEdit()) return;
-    TSceneBitmap picture = editor.RootBitmap();
-    if (TfrmPicResize::Execute(&editor, picture, true))
-        editor.ReplacePicture(picture);
+void RunResizeCommand(TEditorHost& host) {
+    TPicDocument& doc = host.Document();
+    if (!doc.PrepareEdit()) return;
+    TSceneBitmap picture = doc.Picture();
+    if (TfrmPicResize::Execute(host.DialogParent(), picture, true))
+        doc.ReplacePicture(picture);
     else
-        editor.UndoLastEdit(); // drops the snapshot; the picture was not touched
+        doc.UndoLastEdit(); // drops the snapshot; the picture was not touched
 }
 
-void RunImageFrameCommand(TfrmPicDesigner& editor) {
-    if (!editor.PrepareEdit()) return;
+void RunImageFrameCommand(TEditorHost& host) {
+    TPicDocument& doc = host.Document();
+    if (!doc.PrepareEdit()) return;
     TBitmap32 source, result;
-    editor.RootBitmap().AssignTo(source);
-    auto preview = [&editor](const TBitmap32& framed) {
-        editor.ReplacePicture(framed);
-        editor.AutoZoomCanvas();
+    doc.Picture().AssignTo(source);
+    auto preview = [&host](const TBitmap32& framed) {
+        host.Document().ReplacePicture(framed);
+        host.AutoZoomCanvas();
     };
-    if (!TfrmImageFrame::Execute(&editor, source, result, preview)) editor.UndoLastEdit();
+    if (!TfrmImageFrame::Execute(host.DialogParent(), source, result, preview)) doc.UndoLastEdit();
 }
 
-void EditTextObject(TfrmPicDesigner& editor, TTextObject& text) {
-    // What the dialog may change, to put back unless it ends with OK.
-    const std::string oldText = text.Text(), oldFamily = text.FontFamily();
-    const double oldSize = text.FontSize();
-    const unsigned oldStyle = text.FontStyle();
-    const TSceneBrush oldFill = text.Fill();
+namespace {
 
-    TfrmChangeText dlg(&editor);
-    dlg.SetTextObject(&text);
-    if (dlg.exec() == QDialog::Accepted) {
-        editor.SelectionChanged(editor.Selected());
-        return;
+// Puts `saved`, a copy taken before a dialog, in the place of `current`: the object is
+// then exactly as it was, every property, effect and child included.
+void PutBack(TEditorHost& host, TSceneObject& current, std::unique_ptr<TSceneObject> saved) {
+    TSceneObject* parent = current.Parent();
+    if (!parent || !saved) return;
+    const bool selected = host.Selected() == &current;
+    if (selected) host.Select(nullptr);
+    TSceneObject* restored = saved.get();
+    parent->InsertChildAt(parent->IndexOf(&current), std::move(saved));
+    parent->RemoveChild(&current); // destroys the edited object
+    if (selected) host.Select(restored);
+}
+
+} // namespace
+
+void EditTextObject(TEditorHost& host, TTextObject& text) {
+    std::unique_ptr<TSceneObject> saved = text.Clone();
+    bool ok;
+    {
+        TfrmChangeText dlg(host.DialogParent());
+        dlg.SetTextObject(&text);
+        ok = dlg.exec() == QDialog::Accepted;
     }
-    text.SetText(oldText);
-    text.SetFontFamily(oldFamily);
-    text.SetFontSize(oldSize);
-    text.SetFontStyle(oldStyle);
-    text.SetFill(oldFill);
+    if (ok)
+        host.SelectionChanged(host.Selected());
+    else
+        PutBack(host, text, std::move(saved));
 }
 
-TfrmChangeShape& ShapeDialogOf(TfrmPicDesigner& editor) {
-    auto* dlg = editor.findChild<TfrmChangeShape*>("frmChangeShape");
-    if (!dlg) dlg = new TfrmChangeShape(&editor);
+TfrmChangeShape& ShapeDialogOf(TEditorHost& host) {
+    QWidget* editor = host.DialogParent();
+    auto* dlg = editor->findChild<TfrmChangeShape*>("frmChangeShape");
+    if (!dlg) dlg = new TfrmChangeShape(editor);
     return *dlg;
 }
 
-void EditShapeObject(TfrmPicDesigner& editor, TSceneShape& shape) {
-    // The shape with its effects as it was, to read back unless the dialog ends with OK.
-    const std::unique_ptr<TSceneObject> saved = shape.Clone();
-    TfrmChangeShape& dlg = ShapeDialogOf(editor);
+void EditShapeObject(TEditorHost& host, TSceneShape& shape) {
+    std::unique_ptr<TSceneObject> saved = shape.Clone();
+    TfrmChangeShape& dlg = ShapeDialogOf(host);
     dlg.SetShape(&shape);
     const bool ok = dlg.exec() == QDialog::Accepted;
     dlg.SetShape(nullptr);
-    if (ok) {
-        editor.SelectionChanged(editor.Selected());
-    } else {
-        const auto& old = static_cast<const TSceneShape&>(*saved);
-        shape.SetStroke(old.Stroke());
-        shape.SetFill(old.Fill());
-        shape.SetStrokeThickness(old.StrokeThickness());
-        shape.SetStrokeDash(old.StrokeDash());
-        shape.SetOpacity(old.Opacity());
-        shape.SetSize(old.Width(), old.Height());
-        shape.DeleteChildren();
-        while (saved->ChildCount() > 0)
-            shape.AddChild(saved->RemoveChild(saved->Child(0)));
-    }
-    editor.SetStatusText(QString::number(shape.ChildCount()));
+    // The status shows the number of the shape's children (its effects).
+    const int children = ok ? shape.ChildCount() : saved->ChildCount();
+    if (ok)
+        host.SelectionChanged(host.Selected());
+    else
+        PutBack(host, shape, std::move(saved));
+    host.SetStatusText(QString::number(children));
 }
 
 std::optional<std::string> ChooseSymbolPath(QWidget* owner) {

@@ -2,7 +2,7 @@
 // How the editor runs its own dialogs: picture resize, add frame, new-image background,
 // change text, shape properties and the symbol list. InstallEditorDialogs
 // (EditorExtensionTable.cpp) puts these into the extension table.
-#include "EditorExtensions.h"
+#include "EditorCommandTable.h"
 
 namespace pixmora {
 
@@ -13,15 +13,15 @@ std::optional<TNewPictureChoice> ChooseNewPictureBackground(QWidget* owner, int 
 // A picture over 1024 pixels being opened: the resize dialog with the large-picture hint.
 bool ResizeLargePicture(QWidget* owner, TSceneBitmap& picture);
 // The Resize command: the fields start at the picture's own size.
-void RunResizeCommand(TfrmPicDesigner& editor);
+void RunResizeCommand(TEditorHost& host);
 // The Add Frame command: every change is previewed in the document; undone unless OK.
-void RunImageFrameCommand(TfrmPicDesigner& editor);
+void RunImageFrameCommand(TEditorHost& host);
 // The change-text dialog; text, font and fill come back unless it ends with OK.
-void EditTextObject(TfrmPicDesigner& editor, TTextObject& text);
+void EditTextObject(TEditorHost& host, TTextObject& text);
 // The shape property dialog; the shape comes back exactly as it was unless OK.
-void EditShapeObject(TfrmPicDesigner& editor, TSceneShape& shape);
+void EditShapeObject(TEditorHost& host, TSceneShape& shape);
 // The editor's one shape property dialog, made on first use.
-TfrmChangeShape& ShapeDialogOf(TfrmPicDesigner& editor);
+TfrmChangeShape& ShapeDialogOf(TEditorHost& host);
 // The symbol list.
 std::optional<std::string> ChooseSymbolPath(QWidget* owner);
 

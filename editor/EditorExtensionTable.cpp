@@ -1,11 +1,16 @@
-// The windows installed into the picture editor. Each group has its own function so
-// that windows added side by side land in different places of this file.
-#include "EditorExtensions.h"
+// The windows installed into the picture editor: each registers its runner against
+// the row of its command (EditorCommandTable.cpp) by action name. Each group has its
+// own function so that windows added side by side land in different places of this
+// file.
+#include "EditorCommandTable.h"
 
 #include "AdjustmentDialogs.h"
 #include "BrushDialogRunners.h"
 #include "EditorDialogRunners.h"
+#include "EditorHost.h"
 #include "EffectList.h"
+#include "TfrmTranslate.h"
+#include "FilterDialogs.h"
 
 #include <QLayout>
 
@@ -14,65 +19,62 @@ namespace pixmora {
 namespace {
 
 // Screen capture, picture selection, draw object, translator.
-void InstallToolWindows(TEditorExtensions& table) {
-    (void)table;
+void InstallToolWindows(TEditorCommandTable& table) {
+    table.Register("ActTranslate", [](TEditorHost& host) {
+        {
+            TfrmTranslate window(host.DialogParent());
+            window.exec();
+        }
+        ReloadLanguage(host.DialogParent()->window());
+    });
 }
 
 // Background, resize, frame, change-text, shape property and symbol list dialogs,
 // and the online pack download window.
-void InstallEditorDialogs(TEditorExtensions& table) {
+void InstallEditorDialogs(TEditorCommandTable& table) {
     table.dialogs.chooseBackground = ChooseNewPictureBackground;
     table.dialogs.resizeLargePicture = ResizeLargePicture;
-    table.commands[EditorCommand::Resize] = RunResizeCommand;
-    table.commands[EditorCommand::ImageFrame] = RunImageFrameCommand;
+    table.Register("ActResize", RunResizeCommand);
+    table.Register("ActImageBolder", RunImageFrameCommand);
     table.dialogs.editText = EditTextObject;
     table.dialogs.editShape = EditShapeObject;
     table.dialogs.chooseSymbol = ChooseSymbolPath;
 }
 
 // Hue/saturation, colour balance, curves, levels, brightness/contrast.
-void InstallAdjustmentDialogs(TEditorExtensions& table) {
+void InstallAdjustmentDialogs(TEditorCommandTable& table) {
     InstallAdjustmentDialogRunners(table);
 }
 
 // Pencil, emboss, add noise, antialias, split blur, motion blur.
-void InstallFilterDialogs(TEditorExtensions& table) {
-    (void)table;
+void InstallFilterDialogs(TEditorCommandTable& table) {
+    InstallFilterDialogRunners(table);
 }
 
 // Fill light, soft focus, the paint brushes, image warp, skin polish and whitening.
-void InstallBeautifyDialogs(TEditorExtensions& table) {
+void InstallBeautifyDialogs(TEditorCommandTable& table) {
     (void)table;
     InstallBrushDialogRunners(table);
 }
 
-} // namespace
-
 // The art-filter list on the first page.
-static void InstallEffectList(TEditorExtensions& table) {
-    table.fillEffectList = [](TfrmPicDesigner& editor, QWidget* host) {
+void InstallEffectList(TEditorCommandTable& table) {
+    table.fillEffectList = [](TEditorHost& editor, QWidget* host) {
         auto* list = new TEffectList(editor, host);
         host->layout()->addWidget(list);
         list->FillEffectList();
     };
 }
 
-void InstallEditorExtensions(TEditorExtensions& table) {
+} // namespace
+
+void InstallEditorExtensions(TEditorCommandTable& table) {
     InstallEffectList(table);
     InstallToolWindows(table);
     InstallEditorDialogs(table);
     InstallAdjustmentDialogs(table);
     InstallFilterDialogs(table);
     InstallBeautifyDialogs(table);
-}
-
-TEditorExtensions& EditorExtensions() {
-    static TEditorExtensions table = [] {
-        TEditorExtensions t;
-        InstallEditorExtensions(t);
-        return t;
-    }();
-    return table;
 }
 
 } // namespace pixmora

@@ -51,7 +51,7 @@ std::string SavePictureName(const std::string& chosen, int filterIndex) {
 }
 
 bool SavePictureReplacing(const TSceneBitmap& bitmap, const std::string& fileName,
-                          std::string* error) {
+                          std::string* error, const TPhotoMetadata* metadata) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
@@ -72,7 +72,7 @@ bool SavePictureReplacing(const TSceneBitmap& bitmap, const std::string& fileNam
         return fail("Pictures cannot be saved as \"" + ext + "\" files.");
     if (::access(folder.c_str(), W_OK) != 0)
         return fail("You have no permission to write in " + folder + ".");
-    if (!SavePictureFile(bitmap, temp)) {
+    if (!SavePictureFile(bitmap, temp, {}, metadata)) {
         std::remove(temp.c_str());
         return fail("The picture could not be written in " + folder + ". The disk may be full.");
     }

@@ -1,6 +1,7 @@
 #pragma once
 // File rules of the picture editor that need no window: the save name, the safe
 // save, and the crop cut.
+#include "PhotoMetadata.h"
 #include "SceneBitmap.h"
 
 #include <QRectF>
@@ -22,7 +23,8 @@ std::string SavePictureName(const std::string& chosen, int filterIndex);
 // replaces the target in one rename. On failure the target is untouched, no
 // temporary file is left, and `error` (when given) says what went wrong.
 bool SavePictureReplacing(const TSceneBitmap& bitmap, const std::string& fileName,
-                          std::string* error = nullptr);
+                          std::string* error = nullptr,
+                          const TPhotoMetadata* metadata = nullptr);
 
 // The crop cut. `rendering` is the canvas image drawn without its objects at canvas
 // width × height; `cropRect` the crop rectangle and `canvasPos` the canvas position,

@@ -1,12 +1,12 @@
 #include "EffectList.h"
 
 #include "AssetPacks.h"
+#include "EditorHost.h"
 #include "EffectCatalogue.h"
 #include "Language.h"
 #include "QtText.h"
 #include "Resources.h"
 #include "SysUtils.h"
-#include "TfrmPicDesigner.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -49,7 +49,7 @@ int BuildEffectThumbnails(const TBitmap32& sample, const std::string& folder) {
     return written;
 }
 
-TEffectList::TEffectList(TfrmPicDesigner& editor, QWidget* parent)
+TEffectList::TEffectList(TEditorHost& editor, QWidget* parent)
     : QListWidget(parent), editor_(editor) {
     setObjectName("listFilters");
     setViewMode(QListView::IconMode);
@@ -68,12 +68,14 @@ void TEffectList::FillEffectList(const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::vector<std::string> files;
-    if (!FindFilesRecursive(files, folder, "*.png")) {
+    // Thumbnails of another table of looks (or of none) are made again.
+    if (!EffectThumbnailsCurrent(folder) || !FindFilesRecursive(files, folder, "*.png")) {
         TBitmap32 sample;
         if (auto bytes = FindResource("QRX_FILTER", "bmp");
             bytes && sample.LoadFromMemory(*bytes)) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            BuildEffectThumbnails(sample, folder);
+            if (BuildEffectThumbnails(sample, folder) == int(EffectCatalogue().size()))
+                WriteEffectThumbnailStamp(folder);
             QApplication::restoreOverrideCursor();
         }
         files.clear();
@@ -104,7 +106,7 @@ void TEffectList::ApplyEffectToPhoto() {
     editor_.SetStatusText(status);
     TBitmap32 photo;
     editor_.RootBitmap().AssignTo(photo);
-    editor_.ReplacePicture(ApplyEffectByName(photo, name.toStdString()));
+    editor_.Document().ReplacePicture(ApplyEffectByName(photo, name.toStdString()));
     QApplication::restoreOverrideCursor();
 }
 

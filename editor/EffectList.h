@@ -10,7 +10,7 @@
 
 namespace pixmora {
 
-class TfrmPicDesigner;
+class TEditorHost;
 
 // "<temporary folder>/Zentrox Pixmora v2.7/ImgFilter/": the version in the name makes a
 // new catalogue start a new cache.
@@ -24,7 +24,7 @@ int BuildEffectThumbnails(const TBitmap32& sample, const std::string& folder);
 class TEffectList : public QListWidget {
     Q_OBJECT
 public:
-    TEffectList(TfrmPicDesigner& editor, QWidget* parent = nullptr);
+    TEffectList(TEditorHost& editor, QWidget* parent = nullptr);
 
     // Creates the cache folder, builds the thumbnails when it holds no picture, and
     // lists them in folder order (ascending upper-cased file names).
@@ -33,7 +33,7 @@ public:
     void ApplyEffectToPhoto();
 
 private:
-    TfrmPicDesigner& editor_;
+    TEditorHost& editor_;
 };
 
 } // namespace pixmora

@@ -10,7 +10,6 @@
 #include "PixelOps.h"
 #include "Scene.h"
 #include "SysUtils.h"
-#include "UndoHistory.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,38 +30,60 @@ namespace {
 // The three ways a rotate or flip command can go.
 enum RotateFlipMode { kRotateRight, kRotateLeft, kFlipVertical, kFlipHorizontal };
 
-// Tells two renderings apart (size and every pixel).
-std::size_t Fingerprint(const TSceneBitmap& picture) {
-    const QImage& image = picture.Image();
-    std::size_t h = qHash(image.width()) ^ (qHash(image.height()) << 1);
-    for (int y = 0; y < image.height(); ++y)
-        h = qHashBits(image.constScanLine(y), std::size_t(image.width()) * 4, h);
-    return h;
-}
-
 } // namespace
 
-std::string& TfrmPicDesigner::ObjectClipboard() {
-    static std::string text;
-    return text;
+void TfrmPicDesigner::RunCommand(const std::string& action) {
+    if (cropMode_) return;
+    const TEditorCommandRow* row = table_.Find(action);
+    if (!row || !row->run || (row->enabled && !row->enabled(*this))) return;
+    // The command boundary: whatever fails inside a command, a dialog or a look (a
+    // huge picture out of memory, a failing file) ends here with a message and the
+    // picture as it was before the command.
+    const int undoCount = document_->UndoCount();
+    const TEditorCommandRunner run = row->run; // the table may change meanwhile
+    std::string failure;
+    try {
+        run(*this);
+    } catch (const std::bad_alloc&) {
+        failure = "There is not enough memory for this command.";
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "Unknown error.";
+    }
+    if (!failure.empty()) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        DebugLog("Command " + action + " failed: " + failure);
+        try {
+            document_->RollBackTo(undoCount);
+        } catch (...) {
+            DebugLog("Command " + action + ": the picture could not be restored");
+        }
+        prompts_.warning(this, "The command could not be completed; the picture is as it "
+                               "was before.\n" +
+                                   failure);
+    }
+    UpdateCommandStates();
 }
 
-void TfrmPicDesigner::RunCommand(EditorCommand command) {
-    if (cropMode_) return;
-    const TEditorExtensions& ext = EditorExtensions();
-    auto it = ext.commands.find(command);
-    if (it == ext.commands.end() || !it->second) return;
-    it->second(*this);
-    UpdateCommandStates();
+void TfrmPicDesigner::EditSelectedText() {
+    if (auto* text = Selected() ? Selected()->As<TTextObject>() : nullptr)
+        table_.dialogs.editText(*this, *text);
+}
+
+void TfrmPicDesigner::EditSelectedShape() {
+    if (auto* shape = Selected() ? Selected()->As<TSceneShape>() : nullptr)
+        table_.dialogs.editShape(*this, *shape);
 }
 
 // --- file ------------------------------------------------------------------------------
 
 void TfrmPicDesigner::NewImage() {
-    const auto& choose = EditorExtensions().dialogs.chooseBackground;
+    const auto& choose = table_.dialogs.chooseBackground;
     if (!choose) return;
-    const int w = int(designerRoot_->Width()) - 20;
-    const int h = int(designerRoot_->Height()) - 20;
+    const int w = int(ViewSize().width()) - 20;
+    const int h = int(ViewSize().height()) - 20;
     const std::optional<TNewPictureChoice> c = choose(this, w, h);
     if (!c) return;
     TSceneBitmap picture(int(std::nearbyint(c->width)), int(std::nearbyint(c->height)), 0);
@@ -78,17 +99,26 @@ void TfrmPicDesigner::NewImage() {
         break;
     }
     LoadDocument(picture, true);
+    ShowWholePicture();
 }
 
 void TfrmPicDesigner::OpenPicture() {
     TSceneBitmap picture;
-    if (!LoadPictureChecked({}, picture)) return;
+    TPhotoMetadata metadata;
+    if (!LoadPictureChecked({}, picture, &metadata)) return;
     LoadDocument(picture, true);
+    document_->SetPhotoMetadata(std::move(metadata));
     Select(editorStore_);
+    ShowWholePicture();
+}
+
+void TfrmPicDesigner::ShowWholePicture() {
+    // From 100 %, as far down as the whole canvas needs to be in view.
     if (ZoomValue() != 10)
         SetZoomValue(10);
     else
         ZoomChanged();
+    AutoZoomCanvas();
 }
 
 void TfrmPicDesigner::SavePicture() {
@@ -104,26 +134,27 @@ void TfrmPicDesigner::SavePicture() {
         return;
     std::string error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = SavePictureReplacing(picture, name, &error);
+    const TPhotoMetadata metadata = MetadataForSave(document_->PhotoMetadata());
+    const bool ok = SavePictureReplacing(picture, name, &error, &metadata);
     QApplication::restoreOverrideCursor();
     if (!ok) {
         DebugLog("Save failed: " + name + ": " + error);
         prompts_.warning(this, "The picture was not saved to " + name + ".\n" + error);
         return;
     }
-    saved_ = true;
-    savedFingerprint_ = Fingerprint(picture);
+    document_->MarkSaved(TPicDocument::Fingerprint(picture));
 }
 
 bool TfrmPicDesigner::HasUnsavedWork() {
     if (!editorStore_ || (RootBitmap().IsEmpty() && Objects().empty())) return false;
-    if (!savedFingerprint_) return true;
+    const auto& savedFingerprint = document_->SavedFingerprint();
+    if (!savedFingerprint) return true;
     // Saved once: ask only when the result would differ from the saved file. Rendering
     // drops the selection, which the user keeps if they stay.
     TSceneObject* selected = Selected();
-    const std::size_t now = Fingerprint(RenderCanvas(true));
+    const std::size_t now = TPicDocument::Fingerprint(RenderCanvas(true));
     Select(selected);
-    return now != *savedFingerprint_;
+    return now != *savedFingerprint;
 }
 
 void TfrmPicDesigner::PhotoCollage() {
@@ -139,7 +170,7 @@ void TfrmPicDesigner::About() {
 
 void TfrmPicDesigner::ResetAll() {
     if (!RootBitmap().IsEmpty()) {
-        RootBitmap().Assign(sourcePicture_);
+        RootBitmap().Assign(document_->SourcePicture());
         SizeCanvasToPicture();
     }
     DeleteObjects();
@@ -251,7 +282,7 @@ void TfrmPicDesigner::Crop() {
     cropRect_->SetLimit(shown);
     cropRect_->SetBounds(shown.x(), shown.y(), shown.width() / 2, shown.height() / 2);
     cropRect_->KeepInside();
-    const double bw = designerRoot_->Width();
+    const double bw = ViewSize().width();
     btnCropOk_->SetText(lang::BTN_CROP);
     btnCropOk_->SetBounds(bw - 270, 5, 130, 24);
     btnCropCancel_->SetText(lang::BTN_CANCEL);
@@ -386,7 +417,7 @@ void TfrmPicDesigner::Invert() {
     if (!PrepareEdit()) return;
     TBitmap32 work;
     RootBitmap().AssignTo(work);
-    InvertChannels(work, csRGB);
+    InvertChannels(work, chRGB);
     RootBitmap().AssignFrom(work);
     scene_->Repaint();
 }
@@ -395,40 +426,30 @@ void TfrmPicDesigner::Invert() {
 
 void TfrmPicDesigner::ShowContextMenu(TSceneObject* obj, QMenu& menu) {
     if (cropMode_ || !obj || obj == designerRoot_) return;
-    // Items carry the icons of the menu commands they repeat.
-    auto add = [&](const std::string& caption, const char* action, std::function<void()> run,
-                   bool enabled = true) {
-        QAction* a = menu.addAction(QString::fromStdString(caption));
-        if (QAction* same = action ? Action(action) : nullptr) a->setIcon(same->icon());
-        a->setEnabled(enabled);
-        QObject::connect(a, &QAction::triggered, this, std::move(run));
-        return a;
-    };
-    if (obj == editorStore_) {
-        if (!history_->Empty()) add(lang::BTN_UNDO_CHANGES, "ActUndo", [this] { UndoLastEdit(); });
-        add(lang::STR_EDIT_PIC, "ActOpen", [this] { OpenPicture(); });
-        if (!ObjectClipboard().empty()) add(lang::BTN_PASTE, "ActPasteObj", [this] { Paste(); });
-        return;
+    const TContextTarget target =
+        obj == editorStore_ ? TContextTarget::Canvas : TContextTarget::Object;
+    // The rows offered for this object, by slot; a separator between groups of ten.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < table_.rows.size(); ++i) {
+        const TEditorCommandRow& r = table_.rows[i];
+        if (r.context == target && (!r.contextWhen || r.contextWhen(*this, *obj)))
+            order.push_back(i);
     }
-    add(lang::BTN_SEND_BACK, "ActSendToBack", [this] { SendToBack(); });
-    add(lang::BTN_BRING_FRONT, "ActBringToFront", [this] { BringToFront(); });
-    add(lang::BTN_COPY, "ActCopyObj", [this] { CopySelected(); });
-    add(lang::BTN_DUPLICATE, "ActDuplicate", [this] { Duplicate(); });
-    add(lang::BTN_REMOVE, "ActDeleteObj", [this] { DeleteSelected(); });
-    const TEditorDialogs& dialogs = EditorExtensions().dialogs;
-    if (auto* text = obj->As<TTextObject>()) {
-        menu.addSeparator();
-        add(
-            lang::BTN_TEXT_FONT, nullptr,
-            [this, text] { EditorExtensions().dialogs.editText(*this, *text); },
-            bool(dialogs.editText));
-    }
-    if (auto* shape = obj->As<TSceneShape>()) {
-        if (!obj->As<TTextObject>()) menu.addSeparator();
-        add(
-            lang::BTN_PROPERTY, nullptr,
-            [this, shape] { EditorExtensions().dialogs.editShape(*this, *shape); },
-            bool(dialogs.editShape));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+        return table_.rows[x].contextSlot < table_.rows[y].contextSlot;
+    });
+    int group = -1;
+    for (std::size_t i : order) {
+        const TEditorCommandRow& r = table_.rows[i];
+        if (group >= 0 && r.contextSlot / 10 != group) menu.addSeparator();
+        group = r.contextSlot / 10;
+        QAction* command = Action(r.action.c_str());
+        const QString caption =
+            r.contextCaption ? QString::fromStdString(*r.contextCaption) : command->text();
+        // Items carry the icons of the menu commands they repeat.
+        QAction* a = menu.addAction(command->icon(), caption);
+        a->setEnabled(command->isEnabled());
+        QObject::connect(a, &QAction::triggered, command, &QAction::trigger);
     }
 }
 

@@ -4,20 +4,23 @@
 #include "TfrmPicDesigner.h"
 
 #include "Bitmap32.h"
+#include "CanvasLayout.h"
 #include "DebugLog.h"
 #include "Language.h"
 #include "PictureCodec.h"
 #include "Resources.h"
 #include "Scene.h"
 #include "ThumbnailBox.h"
-#include "UndoHistory.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -74,6 +77,31 @@ void TfrmPicDesigner::BuildScene() {
     // and the compare page by signalling the bitmap's change.
     editorStore_->Bitmap().SetOnChange([this](TSceneBitmap&) { PictureChanged(); });
 
+    // The document works on the canvas image's bitmap; the window follows its signals.
+    document_ = std::make_unique<TPicDocument>(&editorStore_->Bitmap());
+    document_->obtainPicture = [this] {
+        if (Objects().empty())
+            OpenPicture();
+        else
+            MergeLayers();
+        return !RootBitmap().IsEmpty();
+    };
+    document_->warning = [this](const std::string& text) { prompts_.warning(this, text); };
+    connect(document_.get(), &TPicDocument::PictureReplaced, this, [this] { PictureReplaced(); });
+    connect(document_.get(), &TPicDocument::PicturePreviewed, this, [this] {
+        if (editorStore_->Width() != RootBitmap().Width() ||
+            editorStore_->Height() != RootBitmap().Height())
+            SizeCanvasToPicture();
+        scene_->Repaint();
+    });
+    connect(document_.get(), &TPicDocument::HistoryChanged, this,
+            [this] { UpdateCommandStates(); });
+    connect(document_.get(), &TPicDocument::ZoomChanged, this, [this](int value) {
+        const QSignalBlocker quiet(trackScale_);
+        trackScale_->setValue(value);
+        ZoomChanged();
+    });
+
     // The crop tool's two buttons wait hidden on the background.
     btnCropOk_ = designerRoot_->Add<TButtonObject>();
     btnCropOk_->SetName("btnCrop");
@@ -108,23 +136,30 @@ void TfrmPicDesigner::InstallSceneCallbacks() {
     };
     // The background always covers the scene: when the window is resized the canvas
     // is placed again by the canvas rules (the first layout keeps the start position).
-    scene_->installEventFilter(this);
+    designScroll_->viewport()->installEventFilter(this);
 }
 
 bool TfrmPicDesigner::eventFilter(QObject* watched, QEvent* event) {
     if (watched == listPictures_->viewport() && event->type() == QEvent::Resize)
         UpdatePictureGrid();
-    if (watched == scene_ && event->type() == QEvent::Resize) {
+    if (watched == designScroll_->viewport() && event->type() == QEvent::Wheel) {
+        // Shift+wheel scrolls sideways, as in other desktop programs.
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ShiftModifier) {
+            QScrollBar* bar = designScroll_->horizontalScrollBar();
+            const QPoint d = wheel->angleDelta();
+            const int delta = d.y() != 0 ? d.y() : d.x();
+            bar->setValue(bar->value() - delta * bar->singleStep() / 40);
+            return true;
+        }
+    }
+    if (watched == designScroll_->viewport() && event->type() == QEvent::Resize) {
         if (shownOnce_ && !cropMode_)
             QTimer::singleShot(0, this, [this] { FitCanvas(); });
         else
             QTimer::singleShot(0, this, [this] { UpdateEmptyHint(); });
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-TSceneBitmap& TfrmPicDesigner::RootBitmap() {
-    return editorStore_->Bitmap();
 }
 
 TSceneObject* TfrmPicDesigner::Selected() const {
@@ -180,7 +215,7 @@ void TfrmPicDesigner::UpdateEmptyHint() {
 
 void TfrmPicDesigner::UpdateThumbnails() {
     imgCurrent_->SetPicture(RootBitmap().Image());
-    imgSource_->SetPicture(sourcePicture_.Image());
+    imgSource_->SetPicture(document_->SourcePicture().Image());
 }
 
 void TfrmPicDesigner::SizeCanvasToPicture() {
@@ -188,14 +223,7 @@ void TfrmPicDesigner::SizeCanvasToPicture() {
     editorStore_->SetSize(std::max(pic.Width(), 1), std::max(pic.Height(), 1));
 }
 
-void TfrmPicDesigner::ReplacePicture(const TSceneBitmap& picture) {
-    RootBitmap().Assign(picture);
-    SizeCanvasToPicture();
-    FitCanvas();
-}
-
-void TfrmPicDesigner::ReplacePicture(const TBitmap32& picture) {
-    RootBitmap().AssignFrom(picture);
+void TfrmPicDesigner::PictureReplaced() {
     SizeCanvasToPicture();
     FitCanvas();
 }
@@ -205,12 +233,13 @@ void TfrmPicDesigner::SetRootBitmap(const TSceneBitmap& bitmap) {
     DeleteObjects();
     SizeCanvasToPicture();
     editorStore_->SetPosition(0, 0);
-    const double bw = designerRoot_->Width(), bh = designerRoot_->Height();
+    const double bw = ViewSize().width(), bh = ViewSize().height();
     const double cw = editorStore_->Width() * Zoom(), ch = editorStore_->Height() * Zoom();
     double x = 0, y = 0;
     if (cw <= bw) x = (bw - cw) / 2;
     if (ch < bh) y = (bh - ch) / 2;
     editorStore_->SetPosition(x, y);
+    UpdateScrollExtent();
     Select(editorStore_);
     CanvasChanged();
 }
@@ -218,7 +247,8 @@ void TfrmPicDesigner::SetRootBitmap(const TSceneBitmap& bitmap) {
 void TfrmPicDesigner::LoadDocument(const TSceneBitmap& bitmap, bool isNew) {
     RootBitmap().Assign(bitmap);
     if (isNew) {
-        sourcePicture_.Assign(RootBitmap());
+        document_->SetSourcePicture(RootBitmap());
+        document_->SetPhotoMetadata({});
         editorStore_->SetPosition(5, 5);
         SizeCanvasToPicture();
         DeleteObjects();
@@ -228,7 +258,8 @@ void TfrmPicDesigner::LoadDocument(const TSceneBitmap& bitmap, bool isNew) {
     Select(nullptr);
 }
 
-bool TfrmPicDesigner::LoadPictureChecked(const std::string& fileName, TSceneBitmap& picture) {
+bool TfrmPicDesigner::LoadPictureChecked(const std::string& fileName, TSceneBitmap& picture,
+                                         TPhotoMetadata* metadata) {
     std::string name = fileName;
     if (name.empty()) {
         name = prompts_.openPicture(this, "Images|" + PictureFileTypes());
@@ -236,16 +267,22 @@ bool TfrmPicDesigner::LoadPictureChecked(const std::string& fileName, TSceneBitm
     }
     TSceneBitmap loaded;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = LoadPictureFile(name, loaded);
+    const bool ok = LoadPictureFile(name, loaded, metadata);
     QApplication::restoreOverrideCursor();
     if (!ok || loaded.Width() <= 1 || loaded.Height() <= 1) {
         DebugLog("Picture not loaded: " + name);
+        // No message box: the status line says which file and why.
+        const std::string why = ok ? "a picture 1 pixel wide or high cannot be edited"
+                                   : PictureLoadFailure(name);
+        SetStatusText(QString("Cannot open %1: %2")
+                          .arg(QFileInfo(QString::fromStdString(name)).fileName(),
+                               QString::fromStdString(why)));
         return false;
     }
     if (loaded.Width() > 1024 || loaded.Height() > 1024) {
         // The resize dialog offers to make a large picture smaller; without it the
         // picture is taken at its own size.
-        const auto& resize = EditorExtensions().dialogs.resizeLargePicture;
+        const auto& resize = table_.dialogs.resizeLargePicture;
         if (resize && !resize(this, loaded)) return false;
     }
     picture.Assign(loaded);
@@ -253,18 +290,6 @@ bool TfrmPicDesigner::LoadPictureChecked(const std::string& fileName, TSceneBitm
 }
 
 // --- canvas rules ----------------------------------------------------------------------
-
-double TfrmPicDesigner::Zoom() const {
-    return trackScale_->value() / 10.0;
-}
-
-int TfrmPicDesigner::ZoomValue() const {
-    return trackScale_->value();
-}
-
-void TfrmPicDesigner::SetZoomValue(int value) {
-    trackScale_->setValue(value);
-}
 
 void TfrmPicDesigner::ZoomChanged() {
     if (!editorStore_) return;
@@ -281,31 +306,40 @@ void TfrmPicDesigner::UpdateZoomLabel() {
 }
 
 void TfrmPicDesigner::ExtendCanvasToContent() {
-    double w = editorStore_->Width(), h = editorStore_->Height();
-    for (TSceneObject* obj : Objects()) {
-        w = std::max(w, obj->X() + std::abs(obj->Width()));
-        h = std::max(h, obj->Y() + std::abs(obj->Height()));
-    }
+    std::vector<QPointF> corners;
+    for (TSceneObject* obj : Objects())
+        corners.emplace_back(obj->X() + std::abs(obj->Width()), obj->Y() + std::abs(obj->Height()));
     const TSceneBitmap& pic = RootBitmap();
-    if (!pic.IsEmpty()) {
-        w = std::max(w, double(pic.Width()));
-        h = std::max(h, double(pic.Height()));
-    }
-    if (w <= 32) w = 32;
-    if (h <= 32) h = 32;
-    editorStore_->SetSize(w, h);
+    const QSizeF size =
+        TCanvasLayout::GrowToContent(QSizeF(editorStore_->Width(), editorStore_->Height()), corners,
+                                     QSizeF(pic.Width(), pic.Height()));
+    editorStore_->SetSize(size.width(), size.height());
+}
+
+QSizeF TfrmPicDesigner::ViewSize() const {
+    return QSizeF(designScroll_ ? designScroll_->viewport()->size() : scene_->size());
 }
 
 void TfrmPicDesigner::CentreCanvas(bool fiveRule) {
-    const double bw = designerRoot_->Width(), bh = designerRoot_->Height();
-    const double sw = std::abs(editorStore_->Width() * Zoom());
-    const double sh = std::abs(editorStore_->Height() * Zoom());
-    double x = (bw - sw) / 2, y = (bh - sh) / 2;
-    if (fiveRule) {
-        if (sw > bw) x = 5;
-        if (sh > bh) y = 5;
-    }
-    editorStore_->SetPosition(x, y);
+    const QSizeF canvas(editorStore_->Width(), editorStore_->Height());
+    QPointF at = TCanvasLayout::Position(canvas, Zoom(), ViewSize(), fiveRule);
+    // A canvas larger than the view even at the smallest zoom starts 5 from the edge,
+    // where the scroll bars reach all of it.
+    if (at.x() < 0) at.setX(5);
+    if (at.y() < 0) at.setY(5);
+    editorStore_->SetPosition(at);
+    UpdateScrollExtent();
+}
+
+void TfrmPicDesigner::UpdateScrollExtent() {
+    if (!designScroll_) return;
+    const double zoom = Zoom();
+    const QPointF at = editorStore_->Position();
+    const int w = int(std::ceil(at.x() + std::abs(editorStore_->Width() * zoom) + 5));
+    const int h = int(std::ceil(at.y() + std::abs(editorStore_->Height() * zoom) + 5));
+    const QSize view = designScroll_->viewport()->size();
+    // Only a canvas that does not fit asks for more room than the view has.
+    scene_->setMinimumSize(w > view.width() ? w : 0, h > view.height() ? h : 0);
 }
 
 void TfrmPicDesigner::FitCanvas() {
@@ -317,14 +351,8 @@ void TfrmPicDesigner::FitCanvas() {
 
 void TfrmPicDesigner::AutoZoomCanvas() {
     ExtendCanvasToContent();
-    const double bw = designerRoot_->Width(), bh = designerRoot_->Height();
-    const double cw = editorStore_->Width(), ch = editorStore_->Height();
-    if ((cw > bw || ch > bh) && bw > 0 && bh > 0) {
-        const double zoom = (cw / bw > ch / bh) ? bw / cw : bh / ch;
-        // Rounded down so that the canvas really fits (0.96 would round up to 100 %
-        // and leave the canvas cut off); the bar keeps the value within 5..10.
-        SetZoomValue(int(std::floor(zoom * 10 + 1e-9)));
-    }
+    SetZoomValue(TCanvasLayout::AutoZoomValue(QSizeF(editorStore_->Width(), editorStore_->Height()),
+                                              ViewSize(), ZoomValue()));
     CentreCanvas(false);
     CanvasChanged();
 }
@@ -353,82 +381,6 @@ void TfrmPicDesigner::MergeLayers() {
     QApplication::restoreOverrideCursor();
     Select(editorStore_);
     CanvasChanged();
-}
-
-// --- undo contract ----------------------------------------------------------------------
-
-bool TfrmPicDesigner::PrepareEdit() {
-    if (RootBitmap().IsEmpty()) {
-        if (Objects().empty())
-            OpenPicture();
-        else
-            MergeLayers();
-        return !RootBitmap().IsEmpty();
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = history_->Push(RootBitmap());
-    QApplication::restoreOverrideCursor();
-    UpdateCommandStates();
-    if (!written) {
-        // Changing the picture without a way back would lose the user's work.
-        prompts_.warning(this, "The picture cannot be changed: no undo copy could be "
-                               "written to the temporary folder. Is the disk full?");
-        return false;
-    }
-    return true;
-}
-
-void TfrmPicDesigner::UndoLastEdit() {
-    if (history_->Empty()) {
-        UpdateCommandStates();
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    history_->Pop(RootBitmap());
-    SizeCanvasToPicture();
-    QApplication::restoreOverrideCursor();
-    FitCanvas();
-}
-
-int TfrmPicDesigner::UndoCount() const {
-    return history_->Count();
-}
-
-void TfrmPicDesigner::OnPreview(const TBitmap32* picture) {
-    if (!picture) return;
-    RootBitmap().AssignFrom(*picture);
-    if (editorStore_->Width() != picture->Width() || editorStore_->Height() != picture->Height())
-        SizeCanvasToPicture();
-    scene_->Repaint();
-}
-
-void TfrmPicDesigner::RunPreviewDialog(
-    const std::function<bool(const TBitmap32&, const std::function<void(const TBitmap32&)>&)>&
-        show) {
-    if (!PrepareEdit()) return;
-    TBitmap32 source;
-    RootBitmap().AssignTo(source);
-    const bool ok = show(source, [this](const TBitmap32& result) { OnPreview(&result); });
-    if (!ok) UndoLastEdit();
-}
-
-void TfrmPicDesigner::RunWorkImageDialog(const std::function<bool(TBitmap32&)>& show, bool opaque) {
-    if (!PrepareEdit()) return;
-    TBitmap32 b;
-    RootBitmap().AssignTo(b);
-    TBitmap32 work = b;
-    if (opaque)
-        for (std::size_t i = 0; i < work.PixelCount(); ++i)
-            work.Bits()[i] |= 0xFF000000u;
-    // Cancel gives back the picture as it was, translucent parts included (not the
-    // opaque copy the dialog saw).
-    if (show(work))
-        b = std::move(work);
-    else
-        UndoLastEdit();
-    RootBitmap().AssignFrom(b);
-    SizeCanvasToPicture();
-    FitCanvas();
 }
 
 // --- adding objects ------------------------------------------------------------------------
@@ -592,7 +544,7 @@ TSceneObject* TfrmPicDesigner::AddSymbolPath(const std::string& pathData) {
 }
 
 void TfrmPicDesigner::AddSymbol() {
-    const auto& choose = EditorExtensions().dialogs.chooseSymbol;
+    const auto& choose = table_.dialogs.chooseSymbol;
     if (choose)
         if (auto data = choose(this)) AddSymbolPath(*data);
     FitCanvas();
@@ -619,7 +571,7 @@ void TfrmPicDesigner::DesignDoubleClick(TSceneObject& obj) {
             FitCanvas();
         return;
     }
-    const TEditorDialogs& dialogs = EditorExtensions().dialogs;
+    const TEditorDialogs& dialogs = table_.dialogs;
     if (auto* image = obj.As<TImageObject>()) {
         ReplaceObjectPicture(*image);
     } else if (auto* text = obj.As<TTextObject>()) {
@@ -632,13 +584,12 @@ void TfrmPicDesigner::DesignDoubleClick(TSceneObject& obj) {
 void TfrmPicDesigner::LoadDroppedFiles(const std::vector<std::string>& files) {
     if (files.empty() || cropMode_) return;
     TSceneBitmap picture;
-    if (!LoadPictureChecked(files.front(), picture)) return;
+    TPhotoMetadata metadata;
+    if (!LoadPictureChecked(files.front(), picture, &metadata)) return;
     LoadDocument(picture, true);
+    document_->SetPhotoMetadata(std::move(metadata));
     Select(editorStore_);
-    if (ZoomValue() != 10)
-        SetZoomValue(10);
-    else
-        ZoomChanged();
+    ShowWholePicture();
 }
 
 } // namespace pixmora

@@ -5,6 +5,7 @@
 #include "AssetPacks.h"
 #include "DebugLog.h"
 #include "Language.h"
+#include "PackSource.h"
 #include "PictureCodec.h"
 #include "Resources.h"
 #include "Scene.h"
@@ -123,9 +124,14 @@ void TfrmPicDesigner::ShowPack(const std::string& name, bool mirrored) {
     listPictures_->clear();
     cellPictures_.clear();
     const std::string file = GetDataFolder() + name + ".zip";
-    if (GetFileSize64(file) < 32768) {
-        const auto& download = EditorExtensions().dialogs.downloadPack;
-        if (!download || !download(this, "/photos/" + name + ".zip", file)) return;
+    // From the program's own pack folder the pack is copied without asking; only a
+    // server source needs the download window.
+    const auto& download = table_.dialogs.downloadPack;
+    if (!FetchPack(name + ".zip", [&](const std::string& source, const std::string& target) {
+            return download && download(this, source, target);
+        })) {
+        SetStatusText(QString::fromStdString(lang::STR_PACK_UNAVAILABLE));
+        return;
     }
     auto build = std::make_unique<PictureBuild>();
     build->symbols = false;

@@ -20,7 +20,7 @@
 namespace pixmora {
 
 TfrmColorBalance::TfrmColorBalance(const TBitmap32& source, TPreview onPreview, QWidget* parent)
-    : QDialog(parent), source_(source), result_(source), onPreview_(std::move(onPreview)) {
+    : TPreviewDialog(source, std::move(onPreview), parent) {
     setObjectName("frmColorBalance");
     setWindowTitle(Q(lang::STR_COLOR_BALANCE));
 
@@ -73,31 +73,16 @@ TfrmColorBalance::TfrmColorBalance(const TBitmap32& source, TPreview onPreview, 
     toneLayout->addWidget(chkPreserveLuminosity_);
     toneLayout->addStretch();
 
-    auto* buttons = PreviewOkCancelRow(chkPreview_, btnOK_, btnCancel_);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(balance);
-    layout->addWidget(tone);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(btnOK_, &QPushButton::clicked, this, [this] {
-        Preview(true);
-        accept();
-    });
-    connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    auto* content = new QVBoxLayout;
+    content->addWidget(balance);
+    content->addWidget(tone);
     connect(group, &QButtonGroup::idClicked, this, &TfrmColorBalance::RangeChosen);
     connect(chkPreserveLuminosity_, &QCheckBox::toggled, this, [this](bool on) {
         if (!tool_) return;
         tool_->SetPreserveLuminosity(on);
         Preview();
     });
-    connect(chkPreview_, &QCheckBox::toggled, this, [this](bool on) {
-        if (on)
-            Preview();
-        else if (onPreview_)
-            onPreview_(source_); // the untouched picture while Preview is off
-    });
+    FinishLayout(content, TOkAction::ComputeAndPreview);
 }
 
 TfrmColorBalance::~TfrmColorBalance() = default;
@@ -105,7 +90,7 @@ TfrmColorBalance::~TfrmColorBalance() = default;
 void TfrmColorBalance::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (tool_) return;
-    tool_ = std::make_unique<TgmColorBalance>(source_);
+    tool_ = std::make_unique<TgmColorBalance>(Source());
     tool_->SetPreserveLuminosity(chkPreserveLuminosity_->isChecked());
     for (int r = 0; r < 3; ++r)
         if (ranges_[r]->isChecked()) tool_->SetTransferRange(r);
@@ -149,13 +134,12 @@ void TfrmColorBalance::RangeChosen(int range) {
     bars_[2]->setValue(tool_->YellowBlue(range) + 100);
 }
 
-void TfrmColorBalance::Preview(bool always) {
-    if (!tool_) return;
-    if (!always && !chkPreview_->isChecked()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    tool_->Execute(result_);
-    QApplication::restoreOverrideCursor();
-    if (onPreview_) onPreview_(result_);
+void TfrmColorBalance::Preview() {
+    if (tool_ && chkPreview_->isChecked()) Recompute();
+}
+
+void TfrmColorBalance::Compute(const TBitmap32&, TBitmap32& result) {
+    if (tool_) tool_->Execute(result);
 }
 
 } // namespace pixmora

@@ -238,7 +238,7 @@ void TfrmCurvesDlg::ChannelChosen(int channel) {
 
 void TfrmCurvesDlg::Preview() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    tool_->Execute(result_, 7);
+    tool_->Execute(result_, chRGB);
     QApplication::restoreOverrideCursor();
     if (onPreview_) onPreview_(result_);
 }

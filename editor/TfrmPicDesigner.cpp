@@ -3,7 +3,11 @@
 // the pictures page in PicDesignerPictures.cpp.
 #include "TfrmPicDesigner.h"
 #include "QtText.h"
+#include "TThreadedChecker.h"
+#include "TfrmTranslate.h"
+#include "UsageReportAction.h"
 
+#include "DebugLog.h"
 #include "Icons.h"
 #include "Language.h"
 #include "ObjectStyleRows.h"
@@ -12,20 +16,19 @@
 #include "Startup.h"
 #include "SysUtils.h"
 #include "ThumbnailBox.h"
-#include "UndoHistory.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QRandomGenerator>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -33,60 +36,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <map>
 
 namespace pixmora {
 
 namespace {
-
-// One row of the command table: the action's object name, its caption (a language
-// string or a fixed text), shortcut, icon and what it runs.
-struct CommandSpec {
-    const char* name;
-    const std::string* caption; // language string, or nullptr for `fixedCaption`
-    const char* fixedCaption;
-    QKeySequence shortcut;
-    std::optional<EditorIcon> icon;
-    std::function<void(TfrmPicDesigner&)> run;
-    std::optional<EditorCommand> command; // installed window that runs it
-};
-
-TEditorPrompts DefaultPrompts() {
-    TEditorPrompts p;
-    p.openPicture = [](QWidget* owner, const std::string& filter) {
-        // "Images|*.bmp;*.jpg" → "Images (*.bmp *.jpg)"
-        QString f = Q(filter);
-        const int bar = f.indexOf('|');
-        if (bar >= 0) f = f.left(bar) + " (" + f.mid(bar + 1).replace(';', ' ') + ")";
-        return QFileDialog::getOpenFileName(owner, Q(lang::STR_OPEN_PIC), QString(), f)
-            .toStdString();
-    };
-    p.savePicture = [](QWidget* owner, const std::string& folder,
-                       const std::string& filter) -> std::optional<std::pair<std::string, int>> {
-        // "A (*.png)|*.png|B|*.jpg;*.jpeg" → Qt filters from the descriptions.
-        QStringList parts = Q(filter).split('|');
-        QStringList filters;
-        for (int i = 0; i + 1 < parts.size(); i += 2) {
-            QString desc = parts[i];
-            if (!desc.contains('(')) desc += " (" + parts[i + 1].replace(';', ' ') + ")";
-            filters << desc;
-        }
-        QString selected = filters.value(0);
-        const QString name = QFileDialog::getSaveFileName(owner, Q(lang::STR_SAVE_PIC), Q(folder),
-                                                          filters.join(";;"), &selected);
-        if (name.isEmpty()) return std::nullopt;
-        return std::make_pair(name.toStdString(), int(filters.indexOf(selected)) + 1);
-    };
-    p.query = [](QWidget* owner, const std::string& text) { return QueryBox(owner, text); };
-    p.warning = [](QWidget*, const std::string& text) { WarningBox(text); };
-    p.info = [](QWidget* owner, const std::string& text) { InfoBox(owner, text); };
-    p.openUrl = [](const std::string& target) { OpenUrl(target); };
-    p.runProgram = [](const std::string& path, const std::string& parameters) {
-        return RunProgram(path, parameters, 1);
-    };
-    p.random = [](int n) { return n > 0 ? int(QRandomGenerator::global()->bounded(n)) : 0; };
-    return p;
-}
 
 QFrame* Separator(QWidget* parent, bool vertical = true) {
     auto* line = new QFrame(parent);
@@ -99,19 +54,19 @@ QFrame* Separator(QWidget* parent, bool vertical = true) {
 } // namespace
 
 struct TfrmPicDesigner::Actions {
-    std::map<std::string, QAction*> byName;
-    std::vector<std::pair<QAction*, CommandSpec>> all;
-    std::vector<QMenu*> menus;
-    std::vector<std::pair<QMenu*, const std::string*>> menuCaptions;
-    QAction* Get(const char* name) const {
+    // One action per table row, in row order.
+    std::vector<QAction*> all;
+    std::map<std::string, QAction*, std::less<>> byName;
+    std::vector<std::pair<QMenu*, const std::string*>> menus;
+    QAction* Get(std::string_view name) const {
         auto it = byName.find(name);
         return it == byName.end() ? nullptr : it->second;
     }
 };
 
-TfrmPicDesigner::TfrmPicDesigner(QWidget* parent)
-    : QMainWindow(parent), prompts_(DefaultPrompts()), act_(std::make_unique<Actions>()),
-      history_(std::make_unique<TUndoHistory>()) {
+TfrmPicDesigner::TfrmPicDesigner(TEditorCommandTable table, QWidget* parent)
+    : QMainWindow(parent), table_(std::move(table)), prompts_(DefaultEditorPrompts()),
+      act_(std::make_unique<Actions>()) {
     setObjectName("frmPicDesigner");
     setWindowTitle(kEditorWindowTitle);
     QApplication::setApplicationDisplayName(kEditorWindowTitle);
@@ -119,8 +74,8 @@ TfrmPicDesigner::TfrmPicDesigner(QWidget* parent)
     resize(1080, 707);
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 
-    saved_ = false;
     cropMode_ = false;
+    BindWindowCommands();
     BuildActions();
     BuildMenus();
     BuildLayout();
@@ -128,272 +83,102 @@ TfrmPicDesigner::TfrmPicDesigner(QWidget* parent)
     styleRows_ = new TObjectStyleRows(*this);
     InstallSceneCallbacks();
     SetTexts();
-    // The bar starts at 10 without a zoom change: the canvas keeps its start place.
-    {
-        const QSignalBlocker quiet(trackScale_);
-        trackScale_->setValue(10);
-    }
     UpdateZoomLabel();
     FillPictureCombo();
-    if (const auto& fill = EditorExtensions().fillEffectList) fill(*this, listFiltersHost_);
+    if (const auto& fill = table_.fillEffectList) fill(*this, listFiltersHost_);
     pageRight_->setCurrentIndex(0);
     UpdateCommandStates();
     SelectionChanged(nullptr);
+    // Program services: the update checker (started by main() only), the usage report
+    // switch of the Help menu, and the texts set again after a translation.
+    if (const auto& startChecker = EditorCheckerHook()) startChecker(this);
+    if (auto* help = findChild<QMenu*>("mnuHelp"))
+        AddUsageReportAction(help, [this] { return FindUpdateChecker(this); });
+    OnLanguageChange(this, [this] { SetTexts(); });
 }
 
 TfrmPicDesigner::~TfrmPicDesigner() {
+    StopUpdateChecker(this); // joined while this window is still whole
     // The scene's callbacks point back at this window.
     if (scene_) {
         scene_->onSelectionChanged = nullptr;
         scene_->onContextMenu = nullptr;
         scene_->onDesignDoubleClick = nullptr;
     }
+    if (editorStore_) editorStore_->Bitmap().SetOnChange(nullptr);
 }
 
 // --- actions and menus -------------------------------------------------------------
 
-void TfrmPicDesigner::BuildActions() {
-    using E = EditorIcon;
-    using C = EditorCommand;
+void TfrmPicDesigner::BindWindowCommands() {
     using W = TfrmPicDesigner;
-    auto m = [](void (W::*f)()) { return [f](W& w) { (w.*f)(); }; };
-    const auto ctrl = Qt::CTRL;
-    const auto ctrlAlt = Qt::CTRL | Qt::ALT;
-    const std::vector<CommandSpec> specs = {
-        // File
-        {"ActNew",
-         &lang::BTN_NEW_IMAGE,
-         nullptr,
-         ctrl | Qt::Key_N,
-         E::NewImage,
-         m(&W::NewImage),
-         {}},
-        {"ActOpen",
-         &lang::STR_OPEN_PIC,
-         nullptr,
-         ctrl | Qt::Key_O,
-         E::Open,
-         m(&W::OpenPicture),
-         {}},
-        {"ActSave",
-         &lang::STR_SAVE_PIC,
-         nullptr,
-         ctrl | Qt::Key_S,
-         E::Save,
-         m(&W::SavePicture),
-         {}},
-        {"ActScreenCapture",
-         &lang::BTN_SCREEN_CAPTURE,
-         nullptr,
-         ctrlAlt | Qt::Key_S,
-         E::ScreenCapture,
-         {},
-         C::ScreenCapture},
-        {"ActPhotoCollage", nullptr, "Photo Collage", {}, E::Collage, m(&W::PhotoCollage), {}},
-        {"ActExit", &lang::BTN_QUIT, nullptr, {}, E::Exit, [](W& w) { w.close(); }, {}},
-        // Edit
-        {"ActResetAll",
-         &lang::BTN_RESET,
-         nullptr,
-         ctrlAlt | Qt::Key_Z,
-         E::Reset,
-         m(&W::ResetAll),
-         {}},
-        {"ActUndo",
-         &lang::BTN_UNDO_CHANGES,
-         nullptr,
-         ctrl | Qt::Key_Z,
-         E::Undo,
-         m(&W::UndoLastEdit),
-         {}},
-        {"ActDeleteObj",
-         &lang::BTN_DEL_SELECTED,
-         nullptr,
-         Qt::Key_Delete,
-         E::Delete,
-         m(&W::DeleteSelected),
-         {}},
-        {"ActCopyObj",
-         &lang::BTN_COPY,
-         nullptr,
-         ctrl | Qt::Key_C,
-         E::Copy,
-         m(&W::CopySelected),
-         {}},
-        {"ActPasteObj", &lang::BTN_PASTE, nullptr, ctrl | Qt::Key_V, E::Paste, m(&W::Paste), {}},
-        {"ActDuplicate", &lang::BTN_DUPLICATE, nullptr, {}, E::Duplicate, m(&W::Duplicate), {}},
-        {"ActBringToFront",
-         &lang::BTN_BRING_FRONT,
-         nullptr,
-         ctrl | Qt::Key_F,
-         E::BringToFront,
-         m(&W::BringToFront),
-         {}},
-        {"ActSendToBack",
-         &lang::BTN_SEND_BACK,
-         nullptr,
-         ctrl | Qt::Key_B,
-         E::SendToBack,
-         m(&W::SendToBack),
-         {}},
-        {"ActZoomOut",
-         &lang::STR_ZOOMOUT,
-         nullptr,
-         ctrl | Qt::Key_F1,
-         E::ZoomOut,
-         m(&W::ZoomOut),
-         {}},
-        {"ActZoomIn", &lang::STR_ZOOMIN, nullptr, ctrl | Qt::Key_F2, E::ZoomIn, m(&W::ZoomIn), {}},
-        {"ActMergeLayers",
-         &lang::BTN_MERGE_LAYERS,
-         nullptr,
-         ctrl | Qt::Key_M,
-         E::Merge,
-         m(&W::MergeLayers),
-         {}},
-        {"ActSelection",
-         &lang::STR_PIC_SELECTION,
-         nullptr,
-         {},
-         E::Selection,
-         {},
-         C::PictureSelection},
-        {"ActCropImage", &lang::BTN_CROP, nullptr, ctrlAlt | Qt::Key_C, E::Crop, m(&W::Crop), {}},
-        {"ActRotate90",
-         &lang::BTN_ROTATE_RIGHT,
-         nullptr,
-         {},
-         E::RotateRight,
-         [](W& w) { w.Rotate(90); },
-         {}},
-        {"ActRotateMinus90",
-         &lang::BTN_ROTATE_LEFT,
-         nullptr,
-         {},
-         E::RotateLeft,
-         [](W& w) { w.Rotate(-90); },
-         {}},
-        {"ActFlipVertical",
-         &lang::BTN_FLIP_V,
-         nullptr,
-         ctrlAlt | Qt::Key_V,
-         E::FlipVertical,
-         m(&W::FlipVertical),
-         {}},
-        {"ActFlipHorizontal",
-         &lang::BTN_FLIP_H,
-         nullptr,
-         ctrlAlt | Qt::Key_H,
-         E::FlipHorizontal,
-         m(&W::FlipHorizontal),
-         {}},
-        // Add
-        {"ActAddText", &lang::BTN_ADD_TEXT, nullptr, {}, E::AddText, m(&W::AddText), {}},
-        {"ActAddImage", &lang::BTN_ADD_IMAGE, nullptr, {}, E::AddImage, m(&W::AddImage), {}},
-        {"ActAddBlurRectangle",
-         &lang::BTN_ADD_BLUR_RECT,
-         nullptr,
-         {},
-         E::BlurRect,
-         m(&W::AddBlurRectangle),
-         {}},
-        {"ActAddBlurRound",
-         &lang::BTN_ADD_BLUE_ROUND,
-         nullptr,
-         {},
-         E::BlurRound,
-         m(&W::AddBlurRound),
-         {}},
-        {"ActAddRect", &lang::BTN_ADD_RECT, nullptr, {}, E::Rect, m(&W::AddRect), {}},
-        {"ActAddCircle", &lang::BTN_ADD_Ellipse, nullptr, {}, E::Ellipse, m(&W::AddCircle), {}},
-        {"ActAddLine", &lang::BTN_ADD_LINE, nullptr, {}, E::Line, m(&W::AddLine), {}},
-        {"ActAddArrow", &lang::BTN_ADD_ARROW, nullptr, {}, E::Arrow, m(&W::AddArrow), {}},
-        {"ActAddRoundPop",
-         &lang::BTN_ADD_SPEAK_POP,
-         nullptr,
-         {},
-         E::RoundPop,
-         m(&W::AddRoundPop),
-         {}},
-        {"ActAddRectPop", &lang::BTN_ADD_RECT_POP, nullptr, {}, E::RectPop, m(&W::AddRectPop), {}},
-        {"ActAddCloudPop",
-         &lang::BTN_ADD_CLOUD_POP,
-         nullptr,
-         {},
-         E::CloudPop,
-         m(&W::AddCloudPop),
-         {}},
-        {"ActAddStarPop", &lang::BTN_ADD_STAR_POP, nullptr, {}, E::StarPop, m(&W::AddStarPop), {}},
-        {"ActAddSymbol", &lang::BTN_ADD_symbol, nullptr, {}, E::Symbol, m(&W::AddSymbol), {}},
-        {"ActDrawObject", &lang::STR_SPEICAL_OBJ, nullptr, {}, E::DrawObject, {}, C::DrawObject},
-        // Adjust
-        {"ActResize", &lang::BTN_RESIZE, nullptr, {}, E::Resize, {}, C::Resize},
-        {"ActImageBolder", &lang::BTN_IMAGE_BOLDER, nullptr, {}, E::Frame, {}, C::ImageFrame},
-        {"ActAddShadow", &lang::BTN_ADD_SHADOW, nullptr, {}, E::Shadow, m(&W::AddShadow), {}},
-        {"ActHue", &lang::BTN_HUE, nullptr, {}, {}, {}, C::HueSaturation},
-        {"ActColorBalance", &lang::BTN_COLOR_BLANCE, nullptr, {}, {}, {}, C::ColorBalance},
-        {"ActCurves", &lang::BTN_CURVES_TOOL, nullptr, {}, {}, {}, C::Curves},
-        {"ActLevels", &lang::BTN_INDEXS_TOOL, nullptr, {}, {}, {}, C::Levels},
-        {"ActBrightness", &lang::BTN_BRIGHT, nullptr, {}, {}, {}, C::BrightnessContrast},
-        {"ActInvert", &lang::BTN_INVERT, nullptr, {}, E::Invert, m(&W::Invert), {}},
-        // Beautify
-        {"actLight", &lang::STR_FILL_LIGHT, nullptr, {}, {}, {}, C::FillLight},
-        {"ActSoftFocus", &lang::STR_SOFT_FOCUS, nullptr, {}, {}, {}, C::SoftFocus},
-        {"ActFocusPaint", &lang::STR_FOCUS_PAINT, nullptr, {}, {}, {}, C::FocusPaint},
-        {"ActDesaturationPaint", &lang::STR_COLOR_PAINT, nullptr, {}, {}, {}, C::DesaturationPaint},
-        {"ActMosaicPaint", &lang::STR_Mosaic_PAINT, nullptr, {}, {}, {}, C::MosaicPaint},
-        {"ActScrawlPaint", &lang::STR_Scrawl_PAINT, nullptr, {}, {}, {}, C::ScrawlPaint},
-        {"ActImageWarp", &lang::BTN_IMAGE_WRAP, nullptr, {}, {}, {}, C::ImageWarp},
-        {"ActSkinPolish", &lang::STR_SKIN_POLISH, nullptr, {}, {}, {}, C::SkinPolish},
-        {"ActSkinWhite", &lang::BTN_CHANGE_SKIN, nullptr, {}, {}, {}, C::SkinWhite},
-        // Filter
-        {"ActPencil", &lang::BTN_PENCIL_TOOL, nullptr, {}, {}, {}, C::Pencil},
-        {"ActEmboss", &lang::BTN_EMBOSS_TOOL, nullptr, {}, {}, {}, C::Emboss},
-        {"ActAddNoise", &lang::BTN_ADD_NOISE, nullptr, {}, {}, {}, C::AddNoise},
-        {"ActAntialias", &lang::BTN_ANTI_ALIAS, nullptr, {}, {}, {}, C::Antialias},
-        {"ActSplitBlur", &lang::BTN_SPLIT_BLUR, nullptr, {}, {}, {}, C::SplitBlur},
-        {"ActMotionBlur", &lang::BTN_MOTION_BLUR, nullptr, {}, {}, {}, C::MotionBlur},
-        // Help
-        {"ActAbout", &lang::BTN_ABOUT, nullptr, {}, E::Help, m(&W::About), {}},
-        {"ActFollowUs",
-         &lang::BTN_LIKE_US,
-         nullptr,
-         {},
-         E::Web,
-         [](W& w) { w.prompts_.openUrl(lang::STR_FACEBOOK_URL); },
-         {}},
-        {"ActVisitWebsite",
-         nullptr,
-         "Visit Product Website",
-         {},
-         E::Web,
-         [](W& w) { w.prompts_.openUrl(lang::STR_UPDATE_URL); },
-         {}},
-        {"ActTranslate", nullptr, "Translate", {}, E::Translate, {}, C::Translate},
+    auto bind = [this](const char* action, std::function<void(W&)> run) {
+        if (!table_.Register(action, [this, run](TEditorHost&) { run(*this); }))
+            DebugLog(std::string("Editor command without a row: ") + action);
     };
-    for (const CommandSpec& spec : specs) {
+    auto m = [](void (W::*f)()) { return [f](W& w) { (w.*f)(); }; };
+    bind("ActNew", m(&W::NewImage));
+    bind("ActOpen", m(&W::OpenPicture));
+    bind("ActSave", m(&W::SavePicture));
+    bind("ActPhotoCollage", m(&W::PhotoCollage));
+    bind("ActExit", [](W& w) { w.close(); });
+    bind("ActResetAll", m(&W::ResetAll));
+    bind("ActUndo", [](W& w) { w.UndoLastEdit(); });
+    bind("ActDeleteObj", m(&W::DeleteSelected));
+    bind("ActCopyObj", m(&W::CopySelected));
+    bind("ActPasteObj", m(&W::Paste));
+    bind("ActDuplicate", m(&W::Duplicate));
+    bind("ActBringToFront", m(&W::BringToFront));
+    bind("ActSendToBack", m(&W::SendToBack));
+    bind("ActZoomOut", m(&W::ZoomOut));
+    bind("ActZoomIn", m(&W::ZoomIn));
+    bind("ActMergeLayers", m(&W::MergeLayers));
+    bind("ActCropImage", m(&W::Crop));
+    bind("ActRotate90", [](W& w) { w.Rotate(90); });
+    bind("ActRotateMinus90", [](W& w) { w.Rotate(-90); });
+    bind("ActFlipVertical", m(&W::FlipVertical));
+    bind("ActFlipHorizontal", m(&W::FlipHorizontal));
+    bind("ActAddText", m(&W::AddText));
+    bind("ActAddImage", m(&W::AddImage));
+    bind("ActAddBlurRectangle", m(&W::AddBlurRectangle));
+    bind("ActAddBlurRound", m(&W::AddBlurRound));
+    bind("ActAddRect", m(&W::AddRect));
+    bind("ActAddCircle", m(&W::AddCircle));
+    bind("ActAddLine", m(&W::AddLine));
+    bind("ActAddArrow", m(&W::AddArrow));
+    bind("ActAddRoundPop", m(&W::AddRoundPop));
+    bind("ActAddRectPop", m(&W::AddRectPop));
+    bind("ActAddCloudPop", m(&W::AddCloudPop));
+    bind("ActAddStarPop", m(&W::AddStarPop));
+    bind("ActAddSymbol", m(&W::AddSymbol));
+    bind("ActAddShadow", m(&W::AddShadow));
+    bind("ActInvert", m(&W::Invert));
+    bind("ActAbout", m(&W::About));
+    bind("ActFollowUs", [](W& w) { w.prompts_.openUrl(lang::STR_FACEBOOK_URL); });
+    bind("ActVisitWebsite", [](W& w) { w.prompts_.openUrl(lang::STR_UPDATE_URL); });
+    bind("ActTextFont", m(&W::EditSelectedText));
+    bind("ActShapeProperty", m(&W::EditSelectedShape));
+}
+
+void TfrmPicDesigner::BuildActions() {
+    for (const TEditorCommandRow& row : table_.rows) {
         auto* a = new QAction(this);
-        a->setObjectName(spec.name);
-        if (!spec.shortcut.isEmpty()) {
-            a->setShortcut(spec.shortcut);
+        a->setObjectName(QString::fromStdString(row.action));
+        if (!row.shortcut.isEmpty()) {
+            a->setShortcut(row.shortcut);
             a->setShortcutContext(Qt::WindowShortcut);
         }
-        if (spec.icon) a->setIcon(MakeEditorIcon(*spec.icon));
-        const CommandSpec copy = spec;
-        connect(a, &QAction::triggered, this, [this, copy] {
-            if (cropMode_) return;
-            if (copy.command)
-                RunCommand(*copy.command);
-            else if (copy.run)
-                copy.run(*this);
-        });
-        act_->byName[spec.name] = a;
-        act_->all.emplace_back(a, spec);
+        if (row.icon) a->setIcon(MakeEditorIcon(*row.icon));
+        const std::string name = row.action;
+        connect(a, &QAction::triggered, this, [this, name] { RunCommand(name); });
+        act_->byName[row.action] = a;
+        act_->all.push_back(a);
         addAction(a); // shortcuts work wherever the focus is in the window
     }
     // Familiar desktop zoom keys next to the editor's own.
-    Action("ActZoomIn")->setShortcuts({QKeySequence(ctrl | Qt::Key_F2), QKeySequence::ZoomIn});
-    Action("ActZoomOut")->setShortcuts({QKeySequence(ctrl | Qt::Key_F1), QKeySequence::ZoomOut});
+    if (QAction* in = Action("ActZoomIn")) in->setShortcuts({in->shortcut(), QKeySequence::ZoomIn});
+    if (QAction* out = Action("ActZoomOut"))
+        out->setShortcuts({out->shortcut(), QKeySequence::ZoomOut});
 }
 
 QAction* TfrmPicDesigner::Action(const char* objectName) const {
@@ -402,61 +187,17 @@ QAction* TfrmPicDesigner::Action(const char* objectName) const {
 
 void TfrmPicDesigner::BuildMenus() {
     QMenuBar* bar = menuBar();
-    auto menu = [&](const char* name, const std::string* caption,
-                    std::initializer_list<const char*> items) {
+    for (const TEditorMenuSpec& spec : EditorMenus()) {
         QMenu* m = bar->addMenu(QString());
-        m->setObjectName(name);
-        act_->menus.push_back(m);
-        act_->menuCaptions.emplace_back(m, caption);
-        for (const char* item : items) {
-            if (!*item)
-                m->addSeparator();
-            else
-                m->addAction(Action(item));
+        m->setObjectName(spec.objectName);
+        act_->menus.emplace_back(m, spec.caption);
+        for (std::size_t i = 0; i < table_.rows.size(); ++i) {
+            const TEditorCommandRow& row = table_.rows[i];
+            if (row.menu != spec.menu) continue;
+            if (row.separatorBefore && !m->isEmpty()) m->addSeparator();
+            m->addAction(act_->all[i]);
         }
-        return m;
-    };
-    menu(
-        "mnuFile", &lang::BTN_FILE,
-        {"ActNew", "ActOpen", "ActSave", "", "ActScreenCapture", "ActPhotoCollage", "", "ActExit"});
-    menu("mnuEdit", &lang::BTN_EDIT,
-         {"ActResetAll",
-          "ActUndo",
-          "",
-          "ActDeleteObj",
-          "ActCopyObj",
-          "ActPasteObj",
-          "ActDuplicate",
-          "",
-          "ActBringToFront",
-          "ActSendToBack",
-          "",
-          "ActZoomOut",
-          "ActZoomIn",
-          "",
-          "ActMergeLayers",
-          "ActSelection",
-          "ActCropImage",
-          "",
-          "ActRotate90",
-          "ActRotateMinus90",
-          "ActFlipVertical",
-          "ActFlipHorizontal"});
-    menu("mnuAdd", &lang::BTN_ADD_OBJECTS,
-         {"ActAddText", "ActAddImage", "ActAddBlurRectangle", "ActAddBlurRound", "ActAddRect",
-          "ActAddCircle", "ActAddLine", "ActAddArrow", "ActAddRoundPop", "ActAddRectPop",
-          "ActAddCloudPop", "ActAddStarPop", "ActAddSymbol", "", "ActDrawObject"});
-    menu("mnuAdjust", &lang::BTN_ADJUST_IMAGE,
-         {"ActResize", "ActImageBolder", "ActAddShadow", "", "ActHue", "ActColorBalance",
-          "ActCurves", "ActLevels", "ActBrightness", "ActInvert"});
-    menu("mnuBeautify", &lang::BTN_BEAUTIFY,
-         {"actLight", "ActSoftFocus", "ActFocusPaint", "ActDesaturationPaint", "ActMosaicPaint",
-          "ActScrawlPaint", "ActImageWarp", "ActSkinPolish", "ActSkinWhite"});
-    menu(
-        "mnuFilter", &lang::BTN_FILTER,
-        {"ActPencil", "ActEmboss", "ActAddNoise", "ActAntialias", "ActSplitBlur", "ActMotionBlur"});
-    menu("mnuHelp", &lang::BTN_HELP,
-         {"ActAbout", "ActFollowUs", "ActVisitWebsite", "", "ActTranslate"});
+    }
 }
 
 // --- layout ------------------------------------------------------------------------
@@ -498,10 +239,16 @@ void TfrmPicDesigner::BuildLayout() {
     auto* left = new QVBoxLayout;
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
-    scene_ = new TScene(central);
+    // The design area scrolls whenever the canvas is larger than the view.
+    designScroll_ = new QScrollArea(central);
+    designScroll_->setObjectName("scrollDesigner");
+    designScroll_->setFrameShape(QFrame::NoFrame);
+    designScroll_->setWidgetResizable(true);
+    designScroll_->setMinimumSize(200, 150);
+    scene_ = new TScene;
     scene_->setObjectName("vgSceneDesigner");
-    scene_->setMinimumSize(200, 150);
-    left->addWidget(scene_, 1);
+    designScroll_->setWidget(scene_);
+    left->addWidget(designScroll_, 1);
     vgSceneBottom_ = BuildBottomBar();
     left->addWidget(vgSceneBottom_);
     body->addLayout(left, 1);
@@ -534,39 +281,32 @@ QWidget* TfrmPicDesigner::BuildToolRow() {
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(2);
-    auto button = [&](const char* name, const char* action) {
+    // The buttons of the rows with a tool-row place, by slot; a separator between
+    // groups of ten.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < table_.rows.size(); ++i)
+        if (table_.rows[i].toolButton) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+        return table_.rows[x].toolSlot < table_.rows[y].toolSlot;
+    });
+    int group = -1;
+    for (std::size_t i : order) {
+        const TEditorCommandRow& r = table_.rows[i];
+        if (group >= 0 && r.toolSlot / 10 != group) h->addWidget(Separator(row));
+        group = r.toolSlot / 10;
         auto* b = new QToolButton(row);
-        b->setObjectName(name);
+        b->setObjectName(r.toolButton);
         b->setAutoRaise(true);
         b->setIconSize(QSize(24, 24));
         b->setFixedSize(34, 34);
-        QAction* a = Action(action);
+        QAction* a = act_->all[i];
         b->setIcon(a->icon());
         connect(b, &QToolButton::clicked, a, &QAction::trigger);
         toolButtons_.emplace_back(b, a);
         h->addWidget(b);
-        return b;
-    };
-    button("btnSave", "ActSave");
-    button("btnOpen", "ActOpen");
-    h->addWidget(Separator(row));
-    btnDelete_ = button("btnDelete", "ActDeleteObj");
-    btnUndo_ = button("btnUndo", "ActUndo");
-    h->addWidget(Separator(row));
-    button("btnAddText", "ActAddText");
-    button("btnAddImage", "ActAddImage");
-    button("btnBlurRect", "ActAddBlurRectangle");
-    button("btnBlurRound", "ActAddBlurRound");
-    button("btnRect", "ActAddRect");
-    button("btnEllipse", "ActAddCircle");
-    button("btnLine", "ActAddLine");
-    button("btnArrow", "ActAddArrow");
-    h->addWidget(Separator(row));
-    button("btnPop1", "ActAddRoundPop");
-    button("btnSpeakPop", "ActAddRectPop");
-    button("btnPop2", "ActAddCloudPop");
-    button("btnPopStar", "ActAddStarPop");
-    button("btnPopFont", "ActAddSymbol");
+        if (r.action == "ActDeleteObj") btnDelete_ = b;
+        if (r.action == "ActUndo") btnUndo_ = b;
+    }
     h->addStretch(1);
     return row;
 }
@@ -589,7 +329,11 @@ QWidget* TfrmPicDesigner::BuildBottomBar() {
     trackScale_->setTickPosition(QSlider::TicksBelow);
     trackScale_->setTickInterval(1);
     trackScale_->setFixedWidth(120);
-    connect(trackScale_, &QSlider::valueChanged, this, [this] { ZoomChanged(); });
+    // The bar starts at 10 without a zoom change: the canvas keeps its start place.
+    trackScale_->setValue(TPicDocument::kMaxZoomValue);
+    // The bar mirrors the document's zoom number.
+    connect(trackScale_, &QSlider::valueChanged, this,
+            [this](int value) { document_->SetZoomValue(value); });
     txtInfo_ = new QLabel(bar);
     txtInfo_->setObjectName("txtInfo");
     txtInfo_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -648,12 +392,8 @@ QWidget* TfrmPicDesigner::BuildRightPages() {
         b->setMinimumHeight(28);
         fb->addWidget(b);
     }
-    connect(btnUndoFilter_, &QToolButton::clicked, this, [this] {
-        if (!cropMode_) UndoLastEdit();
-    });
-    connect(btnResetFilter_, &QToolButton::clicked, this, [this] {
-        if (!cropMode_) ResetAll();
-    });
+    connect(btnUndoFilter_, &QToolButton::clicked, this, [this] { RunCommand("ActUndo"); });
+    connect(btnResetFilter_, &QToolButton::clicked, this, [this] { RunCommand("ActResetAll"); });
     fv->addLayout(fb);
 
     // Pictures: the combo above the list of cells.
@@ -719,8 +459,10 @@ QWidget* TfrmPicDesigner::BuildRightPages() {
 // --- texts and states --------------------------------------------------------------
 
 void TfrmPicDesigner::SetTexts() {
-    for (auto& [a, spec] : act_->all) {
-        const QString caption = spec.caption ? Q(*spec.caption) : QString(spec.fixedCaption);
+    for (std::size_t i = 0; i < table_.rows.size(); ++i) {
+        const TEditorCommandRow& row = table_.rows[i];
+        QAction* a = act_->all[i];
+        const QString caption = row.captionKey ? Q(*row.captionKey) : QString(row.fixedCaption);
         a->setText(caption);
         a->setIconText(caption);
         QString tip = caption;
@@ -728,7 +470,7 @@ void TfrmPicDesigner::SetTexts() {
             tip += "  (" + a->shortcut().toString(QKeySequence::NativeText) + ")";
         a->setToolTip(tip);
     }
-    for (auto& [menu, caption] : act_->menuCaptions)
+    for (auto& [menu, caption] : act_->menus)
         menu->setTitle(Q(*caption));
     for (auto& [button, action] : toolButtons_)
         button->setToolTip(action->toolTip());
@@ -754,20 +496,24 @@ void TfrmPicDesigner::SetTexts() {
 }
 
 void TfrmPicDesigner::UpdateCommandStates() {
-    const TEditorExtensions& ext = EditorExtensions();
-    const bool hasChildren = !Objects().empty();
-    const bool hasHistory = history_ && !history_->Empty();
-    for (auto& [a, spec] : act_->all) {
-        bool enabled = !cropMode_;
-        if (spec.command) enabled = enabled && ext.Has(*spec.command);
-        a->setEnabled(enabled);
-    }
+    if (!document_) return;
     const bool live = !cropMode_;
-    Action("ActUndo")->setEnabled(live && hasHistory);
-    Action("ActMergeLayers")->setEnabled(live && hasChildren);
-    Action("ActNew")->setEnabled(live && bool(ext.dialogs.chooseBackground));
-    Action("ActAddSymbol")->setEnabled(live && bool(ext.dialogs.chooseSymbol));
-    for (QMenu* m : act_->menus)
+    const bool hasHistory = document_->CanUndo();
+    for (std::size_t i = 0; i < table_.rows.size(); ++i) {
+        const TEditorCommandRow& row = table_.rows[i];
+        act_->all[i]->setEnabled(live && row.run && (!row.enabled || row.enabled(*this)));
+    }
+    // Commands of the window that open a dialog from the table need that dialog.
+    const TEditorDialogs& d = table_.dialogs;
+    const std::pair<const char*, bool> needs[] = {
+        {"ActNew", bool(d.chooseBackground)},
+        {"ActAddSymbol", bool(d.chooseSymbol)},
+        {"ActTextFont", bool(d.editText)},
+        {"ActShapeProperty", bool(d.editShape)},
+    };
+    for (const auto& [name, installed] : needs)
+        if (QAction* a = Action(name); a && !installed) a->setEnabled(false);
+    for (auto& [m, caption] : act_->menus)
         m->menuAction()->setEnabled(live);
     for (auto& [button, action] : toolButtons_)
         button->setEnabled(action->isEnabled());

@@ -4,34 +4,13 @@
 // the styling rows, the bottom bar and the right-hand pages (art filters, pictures,
 // compare).
 //
-// The editor contract for dialogs and commands built elsewhere
-// ------------------------------------------------------------
-// * PrepareEdit() before any destructive change of the picture. With no picture it
-//   opens one (no objects) or flattens the objects (and writes no snapshot);
-//   otherwise it writes an undo snapshot (exact pixels: PNG or BMP, see
-//   UndoHistory.h). False: stop the command silently.
-// * UndoLastEdit() puts the newest snapshot back (a dialog's Cancel).
-// * OnPreview(&result) copies a preview result unchanged into the picture; a levels
-//   window closing passes nullptr (and nothing happens).
-// * ReplacePicture(result) makes a picture of any size the document's picture (the
-//   canvas follows its size); for same-size changes writing RootBitmap() is enough:
-//   its change signal repaints the canvas and refreshes the compare page.
-// * RunPreviewDialog / RunWorkImageDialog wrap the two dialog patterns (snapshot,
-//   source copy, undo on cancel). SetStatusText() writes the bottom bar's status.
-//
-// A menu command comes alive by one line in EditorExtensionTable.cpp, e.g.
-//
-//   table.commands[EditorCommand::HueSaturation] = [](TfrmPicDesigner& editor) {
-//       editor.RunPreviewDialog([&](const TBitmap32& source, const auto& preview) {
-//           TfrmHueSaturation dialog(&editor);
-//           dialog.SetSource(source, preview); // preview(result) on every change
-//           return dialog.exec() == QDialog::Accepted;
-//       });
-//   };
-//
-// A modeless window kept for the editor's life (levels) is parented to the editor
-// and found again with editor.findChild<...>().
-#include "EditorExtensions.h"
+// The window lays out widgets and forwards: the picture, undo and the dialog contract
+// are its TPicDocument (PicDocument.h); menus, tool row and context menus come from
+// the command table it is given (EditorCommandTable.h); dialogs, tools and runners
+// see it as a TEditorHost (EditorHost.h). See editor/README.md for adding a command.
+#include "EditorCommandTable.h"
+#include "EditorHost.h"
+#include "PhotoMetadata.h"
 #include "SceneBitmap.h"
 
 #include <QMainWindow>
@@ -50,6 +29,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QScrollArea;
 class QSlider;
 class QTabWidget;
 class QTimer;
@@ -69,39 +49,37 @@ class TThumbnailBox;
 class TObjectStyleRows;
 class ZipReader;
 
-// The questions and file dialogs the editor asks; tests replace them.
-struct TEditorPrompts {
-    // File name for opening a picture with the given filter ("Images|*.bmp;..."),
-    // empty when cancelled.
-    std::function<std::string(QWidget* owner, const std::string& filter)> openPicture;
-    // Save dialog: the chosen name and the 1-based filter index, nothing when cancelled.
-    std::function<std::optional<std::pair<std::string, int>>(
-        QWidget* owner, const std::string& folder, const std::string& filter)>
-        savePicture;
-    std::function<bool(QWidget* owner, const std::string& text)> query;
-    std::function<void(QWidget* owner, const std::string& text)> warning;
-    std::function<void(QWidget* owner, const std::string& text)> info;
-    std::function<void(const std::string& target)> openUrl;
-    std::function<int(const std::string& path, const std::string& parameters)> runProgram;
-    // A number from 0 to n - 1 (random positions of new objects).
-    std::function<int(int n)> random;
-};
-
-class TfrmPicDesigner : public QMainWindow {
+class TfrmPicDesigner : public QMainWindow, public TEditorHost {
     Q_OBJECT
     Q_PROPERTY(bool Saved READ Saved)
 
 public:
-    explicit TfrmPicDesigner(QWidget* parent = nullptr);
+    explicit TfrmPicDesigner(TEditorCommandTable table = DefaultEditorCommandTable(),
+                             QWidget* parent = nullptr);
     ~TfrmPicDesigner() override;
+
+    // --- TEditorHost ---
+    TPicDocument& Document() override { return *document_; }
+    QWidget* DialogParent() override { return this; }
+    TEditorPrompts& Prompts() override { return prompts_; }
+    void SetStatusText(const QString& text) override;
+    void FitCanvas() override;
+    void AutoZoomCanvas() override;
+    TSceneObject* Selected() const override;
+    void Select(TSceneObject* obj) override;
+    void SelectionChanged(TSceneObject* selected) override;
+    bool HasObjects() const override { return !Objects().empty(); }
+
+    // The window's own command table (tests change it to install their runners).
+    TEditorCommandTable& Table() { return table_; }
 
     // --- published document ---
     TImageObject* RootImage() const { return editorStore_; }
-    TSceneBitmap& RootBitmap();
+    // RootBitmap(), the document picture, comes from TEditorHost.
     // The screen capture's write: the picture becomes `bitmap`, objects go, the canvas
     // takes the picture's size and is centred; source picture and history stay.
     void SetRootBitmap(const TSceneBitmap& bitmap);
-    bool Saved() const { return saved_; }
+    bool Saved() const { return document_->Saved(); }
     // True when closing would lose work: a picture or objects that were never saved,
     // or a document that no longer renders to what was saved last.
     bool HasUnsavedWork();
@@ -110,40 +88,22 @@ public:
     void LoadDocument(const TSceneBitmap& bitmap, bool isNew);
     // Loads a picture (an empty name asks for one). False for a cancelled dialog, an
     // unreadable file, a picture of width or height 1 or less, or a declined resize.
-    bool LoadPictureChecked(const std::string& fileName, TSceneBitmap& picture);
-    void FitCanvas();
-    void AutoZoomCanvas();
-    double Zoom() const;
-    int ZoomValue() const;        // TrackScale, 5..10
-    void SetZoomValue(int value); // moves TrackScale; the zoom change runs
+    bool LoadPictureChecked(const std::string& fileName, TSceneBitmap& picture,
+                            TPhotoMetadata* metadata = nullptr);
+    double Zoom() const { return document_->Zoom(); }
+    int ZoomValue() const { return document_->ZoomValue(); }         // TrackScale, 5..10
+    void SetZoomValue(int value) { document_->SetZoomValue(value); } // the zoom change runs
     // Renders the canvas image (and its objects) at canvas width × height, ignoring
     // its own zoom and position. Selects nothing first.
     TSceneBitmap RenderCanvas(bool withObjects = true);
-    // Makes `picture` the document picture and sizes the canvas image to it.
-    void ReplacePicture(const TSceneBitmap& picture);
-    void ReplacePicture(const TBitmap32& picture);
-    const TSceneBitmap& SourcePicture() const { return sourcePicture_; }
-
-    // --- editor contract ---
-    bool PrepareEdit();
-    void UndoLastEdit();
-    void OnPreview(const TBitmap32* picture);
-    int UndoCount() const;
-    // PrepareEdit; hand `show` a copy of the picture and a preview callback; undo
-    // unless `show` returns true (OK).
-    void RunPreviewDialog(
-        const std::function<bool(const TBitmap32& source,
-                                 const std::function<void(const TBitmap32&)>& preview)>& show);
-    // PrepareEdit; hand `show` a copy B of the picture (opaque when `opaque`), which the
-    // dialog replaces by its work image on OK (returning true); otherwise undo. The
-    // picture then becomes B.
-    void RunWorkImageDialog(const std::function<bool(TBitmap32& work)>& show, bool opaque = false);
+    const TSceneBitmap& SourcePicture() const { return document_->SourcePicture(); }
+    int UndoCount() const { return document_->UndoCount(); }
 
     // --- objects ---
     TScene* Scene() const { return scene_; }
+    // The size of the visible design area, which the canvas rules fit to.
+    QSize DesignViewSize() const { return ViewSize().toSize(); }
     TBackgroundObject* DesignerRoot() const { return designerRoot_; }
-    TSceneObject* Selected() const;
-    void Select(TSceneObject* obj);
     // The visual children of the canvas image (effects excluded).
     std::vector<TSceneObject*> Objects() const;
     void DeleteObjects();
@@ -174,7 +134,12 @@ public:
     void AddShadow();
     void Invert();
     void About();
-    void RunCommand(EditorCommand command);
+    // Runs the command of a table row (nothing in crop mode or without a runner). A
+    // failure is caught here: a message, the picture as before the command.
+    void RunCommand(const std::string& action);
+    // The text and shape dialogs for the selected object (its context menu).
+    void EditSelectedText();
+    void EditSelectedShape();
 
     void AddText();
     void AddImage();
@@ -197,7 +162,7 @@ public:
     void LoadDroppedFiles(const std::vector<std::string>& files);
 
     // The object clipboard text (one for the process).
-    static std::string& ObjectClipboard();
+    static std::string& ObjectClipboard() { return ObjectClipboardText(); }
 
     // --- pictures page ---
     // Chooses an entry of cmbAddPicture (0 symbols, then the online packs).
@@ -209,12 +174,8 @@ public:
     static std::vector<std::string> OnlinePackNames();
 
     // --- status and texts ---
-    void SetStatusText(const QString& text);
     // Sets every caption from the language table again (after a translation).
     void SetTexts();
-    // Synchronises buttons and status text with the selection (also called by the
-    // styling rows and the text and shape dialogs).
-    void SelectionChanged(TSceneObject* selected);
     // Where the art filter list goes (the effects page's list area).
     QWidget* EffectListHost() const { return listFiltersHost_; }
     // The styling rows (each with an empty QHBoxLayout); call ShowStyleRows() after
@@ -222,8 +183,6 @@ public:
     QWidget* PropertyRow() const { return rgtProperty_; }
     QWidget* EffectRow() const { return rgtEffet_; }
     void ShowStyleRows();
-
-    TEditorPrompts& Prompts() { return prompts_; }
 
     // Every action, by its object name (tests, installed windows).
     QAction* Action(const char* objectName) const;
@@ -236,6 +195,7 @@ protected:
 
 private:
     struct Actions;
+    void BindWindowCommands();
     void BuildActions();
     void BuildMenus();
     void BuildLayout();
@@ -245,12 +205,19 @@ private:
     void BuildScene();
     void InstallSceneCallbacks();
     void ZoomChanged();
+    void PictureReplaced();
+    // After opening or creating: zoom so that the whole canvas is in view.
+    void ShowWholePicture();
     void UpdateZoomLabel();
     void CanvasChanged();
     void UpdateEmptyHint();
     void PictureChanged();
     void SizeCanvasToPicture();
     void CentreCanvas(bool fiveRule);
+    // The visible part of the design area: the size the canvas rules fit to.
+    QSizeF ViewSize() const;
+    // Lets the design area scroll over the whole canvas (and no further).
+    void UpdateScrollExtent();
     void ExtendCanvasToContent();
     template <class T> T* AddObject(bool fit);
     void PlaceRandom(TSceneObject& obj, int n);
@@ -267,6 +234,7 @@ private:
     void UpdatePictureGrid();
     void UpdateThumbnails();
 
+    TEditorCommandTable table_;
     TEditorPrompts prompts_;
     std::unique_ptr<Actions> act_;
 
@@ -279,6 +247,7 @@ private:
     std::vector<std::pair<QToolButton*, QAction*>> toolButtons_;
     QToolButton* btnDelete_ = nullptr;
     QToolButton* btnUndo_ = nullptr;
+    QScrollArea* designScroll_ = nullptr;
     TScene* scene_ = nullptr;
     QWidget* vgSceneBottom_ = nullptr;
     QLabel* labelScale_ = nullptr;
@@ -306,12 +275,8 @@ private:
     // Document.
     TBackgroundObject* designerRoot_ = nullptr;
     TImageObject* editorStore_ = nullptr;
-    TSceneBitmap sourcePicture_;
-    bool saved_ = false;
-    std::optional<std::size_t> savedFingerprint_; // of the rendering last saved
-    bool busy_ = false;
+    std::unique_ptr<TPicDocument> document_; // over editorStore_'s bitmap
     bool shownOnce_ = false;
-    std::unique_ptr<TUndoHistory> history_;
 
     // Crop state.
     bool cropMode_ = false;

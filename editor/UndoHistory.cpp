@@ -1,48 +1,43 @@
 #include "UndoHistory.h"
 
 #include "DebugLog.h"
-#include "PictureCodec.h"
+#include "SnapshotCodec.h"
 #include "SysUtils.h"
 
 #include <QFile>
-#include <QImageWriter>
 
 #include <cstdio>
+#include <cstdlib>
+
+#include <unistd.h>
 
 namespace pixmora {
 
-namespace {
-
-bool Opaque(const TSceneBitmap& picture) {
-    for (int y = 0; y < picture.Height(); ++y) {
-        const TColor32* row = picture.ScanLine(y);
-        for (int x = 0; x < picture.Width(); ++x)
-            if ((row[x] >> 24) != 0xFF) return false;
+TUndoHistory::TUndoHistory(std::string folder) {
+    if (!folder.empty()) {
+        folder_ = AddPathDelimiter(folder);
+        return;
     }
-    return true;
+    // Other users of the machine must neither read the pictures nor plant files under
+    // names the editor will load: mkdtemp makes the folder 0700 with a random name.
+    std::string pattern = GetTempDir() + "pixmora-undo-XXXXXX";
+    if (mkdtemp(pattern.data())) {
+        folder_ = pattern + "/";
+        ownFolder_ = true;
+    } else {
+        DebugLog("Undo folder cannot be created in " + GetTempDir());
+        // folder_ stays empty: every Push fails and the editor says so.
+    }
 }
-
-// Translucent pictures go out as PNG through the picture codec. Opaque ones are not
-// written as JPEG: even at quality 100 it moves pixels by up to 4 levels (see the
-// editor benchmarks), so a cancelled dialog or an undo would not give back the
-// picture the user had. An uncompressed BMP is exact and no slower to write.
-bool WriteSnapshot(const TSceneBitmap& picture, QIODevice& file) {
-    if (!Opaque(picture)) return SavePictureStream(picture, file);
-    QImageWriter writer(&file, "bmp");
-    return writer.write(picture.Image());
-}
-
-} // namespace
-
-TUndoHistory::TUndoHistory(std::string folder)
-    : folder_(folder.empty() ? GetTempDir() : AddPathDelimiter(folder)) {}
 
 TUndoHistory::~TUndoHistory() {
     for (const std::string& path : paths_)
         std::remove(path.c_str());
+    if (ownFolder_) rmdir(folder_.c_str());
 }
 
 bool TUndoHistory::Push(const TSceneBitmap& picture) {
+    if (folder_.empty()) return false;
     const std::string path =
         folder_ + TimeStampText() + std::to_string(UniqueTickCount()) + ".pictemp";
     QFile file(QString::fromStdString(path));
@@ -50,7 +45,9 @@ bool TUndoHistory::Push(const TSceneBitmap& picture) {
         DebugLog("Undo snapshot cannot be created: " + path);
         return false;
     }
-    const bool written = WriteSnapshot(picture, file);
+    const std::vector<std::uint8_t> bytes = EncodeSnapshot(picture);
+    const bool written = !bytes.empty() && file.write(reinterpret_cast<const char*>(bytes.data()),
+                                                      qint64(bytes.size())) == qint64(bytes.size());
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
         DebugLog("Undo snapshot cannot be written: " + path);
@@ -67,7 +64,12 @@ bool TUndoHistory::Pop(TSceneBitmap& picture) {
     paths_.pop_back();
     QFile file(QString::fromStdString(path));
     bool loaded = false;
-    if (file.open(QIODevice::ReadOnly)) loaded = LoadPictureStream(picture, file);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        loaded = DecodeSnapshot(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                          std::size_t(bytes.size())),
+                                picture);
+    }
     if (!loaded) DebugLog("Undo snapshot cannot be read: " + path);
     file.close();
     // Off the list the snapshot can never be used again.

@@ -1,8 +1,7 @@
 #pragma once
 // The editor's undo history: one snapshot file of the picture per destructive edit,
-// newest last. A snapshot holds the picture only (no objects, canvas size or zoom):
-// PNG when any pixel is translucent, else BMP, so undo gives back exact pixels;
-// LoadPictureStream reads either.
+// newest last. A snapshot holds the picture only (no objects, canvas size or zoom),
+// pixel for pixel, alpha included (SnapshotCodec.h), so undo gives back exact pixels.
 #include "SceneBitmap.h"
 
 #include <string>
@@ -12,9 +11,11 @@ namespace pixmora {
 
 class TUndoHistory {
 public:
-    // Snapshots go to `folder` (ending with "/"); empty means GetTempDir().
+    // Snapshots go to `folder`; empty means a new private folder (mode 0700, a name
+    // nobody can guess) in GetTempDir(), removed again with the history.
     explicit TUndoHistory(std::string folder = {});
-    // Removes the snapshot files still listed: they belong to this window only.
+    // Removes the snapshot files still listed (they belong to this window only) and
+    // the private folder.
     ~TUndoHistory();
     TUndoHistory(const TUndoHistory&) = delete;
     TUndoHistory& operator=(const TUndoHistory&) = delete;
@@ -32,9 +33,12 @@ public:
     bool Empty() const { return paths_.empty(); }
     int Count() const { return int(paths_.size()); }
     const std::vector<std::string>& Paths() const { return paths_; }
+    // The folder of the snapshots, ending with "/".
+    const std::string& Folder() const { return folder_; }
 
 private:
     std::string folder_;
+    bool ownFolder_ = false;
     std::vector<std::string> paths_;
 };
 

@@ -1,12 +1,21 @@
 // Writes a small starting corpus for the fuzz targets: valid files of the layouts
-// the readers handle, made by our own writers and by the codec libraries.
+// the readers handle, made by our own writers and by the codec libraries, one folder
+// per target. Text seeds (scene text, SVG paths, INI texts) live in fuzz/corpus.
 #include "Bitmap32.h"
+#include "Curves.h"
 #include "ImageIO.h"
+#include "PackedStream.h"
+#include "ZipWriter.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
 
 #include <jpeglib.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 using namespace pixmora;
@@ -14,6 +23,7 @@ using namespace pixmora;
 namespace {
 
 void Save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::exit(1);
     std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -60,6 +70,66 @@ std::vector<std::uint8_t> Jpeg(int w, int h, J_COLOR_SPACE in, bool progressive)
     return out;
 }
 
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+// A picture in one of Qt's formats.
+std::vector<std::uint8_t> QtFile(const TBitmap32& picture, const char* format) {
+    const QImage image(reinterpret_cast<const uchar*>(picture.Bits()), picture.Width(),
+                       picture.Height(), picture.Width() * 4, QImage::Format_ARGB32);
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&out, format).write(image)) std::exit(1);
+    return {bytes.begin(), bytes.end()};
+}
+
+void PictureSeeds(const std::string& dir) {
+    Save(dir + "/picture/a.tif", QtFile(Picture(6, 5, 300, true), "tiff"));
+    Save(dir + "/picture/a.ico", QtFile(Picture(16, 16, 5, true), "ico"));
+    Save(dir + "/picture/a.png", EncodePng(Picture(5, 3, 300, true)));
+    Save(dir + "/picture/a.jpg", Jpeg(9, 7, JCS_RGB, false));
+    Save(dir + "/picture/a.bmp", Picture(5, 4, 300, false).SaveToMemory(false));
+    // Two frames of 2 × 1 over a four-colour table.
+    Save(dir + "/picture/a.gif",
+         {'G',  'I', 'F', '8', '9', 'a',  2,    0, 1,    0,    0xF1, 0, 0,    255,  0, 0,
+          0,    255, 0,   0,   0,   255,  0,    0, 0,    0x2C, 0,    0, 0,    0,    2, 0,
+          1,    0,   0,   2,   2,   0x44, 0x0A, 0, 0x21, 0xF9, 4,    0, 10,   0,    0, 0,
+          0x2C, 0,   0,   0,   0,   2,    0,    1, 0,    0,    2,    2, 0x0C, 0x0A, 0, 0x3B});
+}
+
+void CurvesSeeds(const std::string& dir) {
+    TgmCurvesTool tool(TBitmap32(1, 1));
+    tool.SetSmoothPoints(hcValue, {{0, 10}, {128, 150}, {255, 240}});
+    tool.SetSmoothPoints(hcBlue, {{0, 0}, {60, 90}, {255, 255}});
+    Save(dir + "/curves/smooth.gcv", tool.SaveToBytes());
+    std::array<std::uint8_t, 256> table;
+    for (int i = 0; i < 256; ++i)
+        table[std::size_t(i)] = std::uint8_t(255 - i);
+    tool.SetFreeCurve(hcRed, table);
+    tool.SetChannel(hcRed);
+    Save(dir + "/curves/free.gcv", tool.SaveToBytes());
+}
+
+void PackedSeeds(const std::string& dir) {
+    Save(dir + "/packed_stream/text", Bytes(PackBytes("[language]\nBTN_OK=OK\n")));
+    Save(dir + "/packed_stream/empty", Bytes(PackBytes(std::string(1, '\0'))));
+}
+
+void PackSeeds(const std::string& dir) {
+    const auto text = [](std::string_view t) { return assetgen::Bytes(t.begin(), t.end()); };
+    Save(dir + "/pack_unzip/pack.zip",
+         assetgen::BuildPack("Frames/", {{"Frames/a.txt", text("one")},
+                                         {"Frames/sub/b.txt", text("two two two")},
+                                         {"Frames\\c.txt", text("back slash")}}));
+    // Names that try to leave the folder.
+    Save(dir + "/pack_unzip/escape.zip",
+         assetgen::BuildPack("x/", {{"../up.txt", text("up")},
+                                    {"/abs.txt", text("absolute")},
+                                    {"x/../../y.txt", text("climb")}}));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -87,5 +157,9 @@ int main(int argc, char** argv) {
     rle.insert(rle.end(), std::begin(tail), std::end(tail));
     rle[2] = std::uint8_t(rle.size());
     Save(dir + "/bmp/rle8.bmp", rle);
+    PictureSeeds(dir);
+    CurvesSeeds(dir);
+    PackedSeeds(dir);
+    PackSeeds(dir);
     return 0;
 }

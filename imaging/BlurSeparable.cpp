@@ -1,6 +1,7 @@
 #include "BlurSeparable.h"
 
 #include "BlurSimd.h"
+#include "ParallelRows.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -71,12 +72,18 @@ void ConvolveRows(const TBitmap32& src, TBitmap32& dst, const SeparableTaps& tap
         pad = std::max(pad, std::abs(off));
     const int count = w * 4;
     const int ntaps = int(taps.weight.size());
-#pragma omp parallel
-    {
-        std::vector<float> ext(std::size_t(w + 2 * pad) * 4);
-        std::vector<float> acc(static_cast<std::size_t>(count));
-#pragma omp for schedule(static)
-        for (int y = 0; y < h; ++y) {
+    struct Scratch {
+        std::vector<float> ext, acc;
+    };
+    ParallelRows(
+        h, w,
+        [&] {
+            return Scratch{std::vector<float>(std::size_t(w + 2 * pad) * 4),
+                           std::vector<float>(static_cast<std::size_t>(count))};
+        },
+        [&](int y, Scratch& scratch) {
+            std::vector<float>& ext = scratch.ext;
+            std::vector<float>& acc = scratch.acc;
             const std::uint8_t* row = reinterpret_cast<const std::uint8_t*>(src.ScanLine(y));
             for (int i = -pad; i < w + pad; ++i) {
                 const std::uint8_t* p = row + std::size_t(MirrorIndex(i, w)) * 4;
@@ -99,8 +106,7 @@ void ConvolveRows(const TBitmap32& src, TBitmap32& dst, const SeparableTaps& tap
             }
             finish(acc.data(), count, reinterpret_cast<std::uint8_t*>(dst.ScanLine(y)),
                    opaqueAlpha);
-        }
-    }
+        });
 }
 
 void ConvolveColumns(const TBitmap32& src, TBitmap32& dst, const SeparableTaps& taps,
@@ -113,11 +119,9 @@ void ConvolveColumns(const TBitmap32& src, TBitmap32& dst, const SeparableTaps& 
     const auto finish = PIXMORA_BLUR_PICK(Finish);
     const int count = w * 4;
     const int ntaps = int(taps.weight.size());
-#pragma omp parallel
-    {
-        std::vector<float> acc(static_cast<std::size_t>(count));
-#pragma omp for schedule(static)
-        for (int y = 0; y < h; ++y) {
+    ParallelRows(
+        h, w, [&] { return std::vector<float>(static_cast<std::size_t>(count)); },
+        [&](int y, std::vector<float>& acc) {
             for (int j0 = 0; j0 < count; j0 += kPiece) {
                 const int len = std::min(kPiece, count - j0);
                 float* a = acc.data() + j0;
@@ -130,8 +134,7 @@ void ConvolveColumns(const TBitmap32& src, TBitmap32& dst, const SeparableTaps& 
             }
             finish(acc.data(), count, reinterpret_cast<std::uint8_t*>(dst.ScanLine(y)),
                    opaqueAlpha);
-        }
-    }
+        });
 }
 
 } // namespace pixmora::blurdetail

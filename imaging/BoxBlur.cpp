@@ -1,6 +1,7 @@
 #include "BoxBlur.h"
 
 #include "BlurSimd.h"
+#include "ParallelRows.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -145,22 +146,22 @@ template <class Sum> void BlurColumns(TBitmap32& image, int x0, int x1, std::int
 template <class Sum> void BoxBlurWith(TBitmap32& image, std::int64_t r, int iterations) {
     const int w = image.Width();
     const int h = image.Height();
-#pragma omp parallel
-    {
+    struct Scratch {
         std::vector<std::int32_t> v;
         std::vector<Sum> sums;
-#pragma omp for schedule(static)
-        for (int y = 0; y < h; ++y)
+    };
+    ParallelRows(
+        h, w, [] { return Scratch{}; },
+        [&](int y, Scratch& s) {
             for (int k = 0; k < iterations; ++k)
-                BlurRow(image.ScanLine(y), w, r, v, sums);
-    }
+                BlurRow(image.ScanLine(y), w, r, s.v, s.sums);
+        });
     constexpr int kStrip = 256;
     const int strips = (w + kStrip - 1) / kStrip;
-    for (int k = 0; k < iterations; ++k) {
-#pragma omp parallel for schedule(static)
-        for (int s = 0; s < strips; ++s)
+    for (int k = 0; k < iterations; ++k)
+        ParallelRows(strips, kStrip * h, [&](int s) {
             BlurColumns<Sum>(image, s * kStrip, std::min(w, (s + 1) * kStrip), r);
-    }
+        });
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ChannelMixer.h"
+#include "ParallelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,12 +39,11 @@ TColor32 TgmChannelMixer::Mix(TColor32 c) const {
 
 void TgmChannelMixer::Execute(TBitmap32& image) const {
     const int height = image.Height(), width = image.Width();
-#pragma omp parallel for schedule(static)
-    for (int y = 0; y < height; ++y) {
+    ParallelRows(height, width, [&](int y) {
         TColor32* row = image.ScanLine(y);
         for (int x = 0; x < width; ++x)
             row[x] = Mix(row[x]);
-    }
+    });
     image.Changed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "HueSaturation.h"
 #include "Lut.h"
+#include "ParallelRows.h"
 
 #include <algorithm>
 
@@ -75,15 +76,14 @@ void TgmColorBalance::Execute(TBitmap32& dest) const {
     const int height = source_.Height();
     const std::size_t width = std::size_t(source_.Width());
     const bool preserve = preserveLuminosity_;
-#pragma omp parallel for schedule(static)
-    for (int y = 0; y < height; ++y) {
+    ParallelRows(height, int(width), [&](int y) {
         const TColor32* s = source_.ScanLine(y);
         TColor32* d = dest.ScanLine(y);
         // Balanced colours with the destination's alpha; then, to keep the lightness,
         // their hue and saturation with the source pixel's lightness.
         ApplyLutRow(tables_[0], tables_[1], tables_[2], s, d, d, width);
         if (preserve) hlsdetail::HlsRow(d, s, d, d, width, 0, 0, 0);
-    }
+    });
     dest.Changed();
 }
 

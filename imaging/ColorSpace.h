@@ -14,14 +14,33 @@
 namespace pixmora {
 
 // ---------------------------------------------------------------------------------------
-// Channel sets: flags naming the colour channels an operation works on. csGray asks the
-// operations that offer it to work from one channel (blue) and write all three.
-using TChannelSet = int;
-constexpr TChannelSet csRed = 1;
-constexpr TChannelSet csGreen = 2;
-constexpr TChannelSet csBlue = 4;
-constexpr TChannelSet csRGB = csRed | csGreen | csBlue;
-constexpr TChannelSet csGray = 8;
+// Channel sets: the colour channels an operation works on (ApplyLut, the levels and
+// curves tools, the point operations). chGrey asks the operations that offer it to work
+// from one channel (blue) and write all three. A type of its own so that a bare number
+// cannot be passed by mistake (3 once stood for "red and green" where red, green and
+// blue were meant); sets combine with | and are tested with Has.
+enum class TChannelSet : std::uint8_t {
+    None = 0,
+    Red = 1,
+    Green = 2,
+    Blue = 4,
+    RGB = 7,
+    Grey = 8,
+};
+inline constexpr TChannelSet chRed = TChannelSet::Red;
+inline constexpr TChannelSet chGreen = TChannelSet::Green;
+inline constexpr TChannelSet chBlue = TChannelSet::Blue;
+inline constexpr TChannelSet chRGB = TChannelSet::RGB;
+inline constexpr TChannelSet chGrey = TChannelSet::Grey;
+
+constexpr TChannelSet operator|(TChannelSet a, TChannelSet b) {
+    return TChannelSet(std::uint8_t(a) | std::uint8_t(b));
+}
+// True when every channel of `part` is in `set` (and `part` is not empty).
+constexpr bool Has(TChannelSet set, TChannelSet part) {
+    return part != TChannelSet::None &&
+           (std::uint8_t(set) & std::uint8_t(part)) == std::uint8_t(part);
+}
 
 // ---------------------------------------------------------------------------------------
 // Rounding helpers. Adding and removing 1.5·2^52 (1.5·2^23 for float) leaves the value

@@ -278,7 +278,7 @@ void TgmCurvesTool::BuildLut(int nChannels) {
     MakeLut(nChannels, lut_);
 }
 
-void TgmCurvesTool::Execute(TBitmap32& dest, int channels) {
+void TgmCurvesTool::Execute(TBitmap32& dest, TChannelSet channels) {
     BuildLut(3);
     ApplyLut(lut_, source_, dest, channels);
 }

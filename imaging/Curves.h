@@ -92,7 +92,7 @@ public:
     // Tables for n channels: clamp(rnd(LutFunc(n, c, j / 255) × 255 + 0.5), 0, 255).
     void BuildLut(int nChannels);
     // BuildLut(3), then the tables applied to the source copy into `dest`.
-    void Execute(TBitmap32& dest, int channels);
+    void Execute(TBitmap32& dest, TChannelSet channels);
 
     // Read a curves file. A missing file gives false and leaves ErrorMessage as it was;
     // a wrong identifier or a version of 2 or more give false with ErrorMessage set

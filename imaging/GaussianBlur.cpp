@@ -1,6 +1,7 @@
 #include "GaussianBlur.h"
 
 #include "BlurSimd.h"
+#include "ParallelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,22 +250,18 @@ void IirLines(TColor32* first, int lines, std::ptrdiff_t lineStep, std::ptrdiff_
     const IirBlockFn wide = PickIir<kIirLines>();
     const IirBlockFn single = PickIir<1>();
     const int blocks = lines / kIirLines;
-#pragma omp parallel
-    {
-        // Array new honours the vectors' 32-byte alignment (std::vector need not).
-        const std::unique_ptr<V4d[]> scratch(new V4d[std::size_t(n) * kIirLines]);
-        IirArgs a{first, lineStep, sampleStep, n, &c, scratch.get()};
-#pragma omp for schedule(static)
-        for (int b = 0; b < blocks; ++b) {
-            a.first = first + std::ptrdiff_t(b) * kIirLines * lineStep;
-            wide(a);
-        }
-#pragma omp for schedule(static)
-        for (int l = blocks * kIirLines; l < lines; ++l) {
-            a.first = first + std::ptrdiff_t(l) * lineStep;
-            single(a);
-        }
-    }
+    // Array new honours the vectors' 32-byte alignment (std::vector need not).
+    const auto scratch = [&] {
+        return std::unique_ptr<V4d[]>(new V4d[std::size_t(n) * kIirLines]);
+    };
+    ParallelRows(blocks, kIirLines * n, scratch, [&](int b, std::unique_ptr<V4d[]>& s) {
+        wide({first + std::ptrdiff_t(b) * kIirLines * lineStep, lineStep, sampleStep, n, &c,
+              s.get()});
+    });
+    const int tail = blocks * kIirLines;
+    ParallelRows(lines - tail, n, scratch, [&](int l, std::unique_ptr<V4d[]>& s) {
+        single({first + std::ptrdiff_t(tail + l) * lineStep, lineStep, sampleStep, n, &c, s.get()});
+    });
 }
 
 // ---------------------------------------------------------------------------------
@@ -328,9 +325,12 @@ void PremultiplyImage(const TBitmap32& src, std::vector<TColor32>& dst) {
     dst.resize(count);
     const TColor32* s = src.Bits();
     TColor32* d = dst.data();
-#pragma omp parallel for schedule(static)
-    for (std::ptrdiff_t i = 0; i < std::ptrdiff_t(count); ++i)
-        d[i] = Premultiply(pre, s[i]);
+    const int width = src.Width();
+    ParallelRows(src.Height(), width, [&](int y) {
+        const std::size_t row = std::size_t(y) * std::size_t(width);
+        for (std::size_t i = row; i < row + std::size_t(width); ++i)
+            d[i] = Premultiply(pre, s[i]);
+    });
 }
 
 void UnpremultiplyRow(TColor32* row, int width) {
@@ -345,12 +345,18 @@ void RleVertical(TBitmap32& image, const RleKernel& k) {
     std::vector<TColor32> pre;
     PremultiplyImage(image, pre);
     const int taps = int(k.w.size());
-#pragma omp parallel
-    {
-        std::vector<std::int32_t> acc(std::size_t(w) * 4);
-        std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(taps));
-#pragma omp for schedule(static)
-        for (int y = 0; y < h; ++y) {
+    struct Scratch {
+        std::vector<std::int32_t> acc;
+        std::vector<const std::uint8_t*> rows;
+    };
+    const auto scratch = [&] {
+        return Scratch{std::vector<std::int32_t>(std::size_t(w) * 4),
+                       std::vector<const std::uint8_t*>(static_cast<std::size_t>(taps))};
+    };
+    ParallelRows(h, w, scratch, [&](int y, Scratch& s) {
+        std::vector<std::int32_t>& acc = s.acc;
+        std::vector<const std::uint8_t*>& rows = s.rows;
+        {
             for (int t = 0; t < taps; ++t) {
                 const int sy = std::clamp(y + t - k.len, 0, h - 1);
                 rows[std::size_t(t)] =
@@ -360,7 +366,7 @@ void RleVertical(TBitmap32& image, const RleKernel& k) {
             RleSumRows(rows.data(), k, w * 4, acc.data(), reinterpret_cast<std::uint8_t*>(out));
             UnpremultiplyRow(out, w);
         }
-    }
+    });
 }
 
 void RleHorizontal(TBitmap32& image, const RleKernel& k) {
@@ -368,13 +374,21 @@ void RleHorizontal(TBitmap32& image, const RleKernel& k) {
     const int h = image.Height();
     const int taps = int(k.w.size());
     const std::uint8_t* preTable = PremultiplyTable();
-#pragma omp parallel
-    {
-        std::vector<std::int32_t> acc(std::size_t(w) * 4);
-        std::vector<TColor32> ext(static_cast<std::size_t>(w) + 2 * std::size_t(k.len));
-        std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(taps));
-#pragma omp for schedule(static)
-        for (int y = 0; y < h; ++y) {
+    struct Scratch {
+        std::vector<std::int32_t> acc;
+        std::vector<TColor32> ext;
+        std::vector<const std::uint8_t*> rows;
+    };
+    const auto scratch = [&] {
+        return Scratch{std::vector<std::int32_t>(std::size_t(w) * 4),
+                       std::vector<TColor32>(static_cast<std::size_t>(w) + 2 * std::size_t(k.len)),
+                       std::vector<const std::uint8_t*>(static_cast<std::size_t>(taps))};
+    };
+    ParallelRows(h, w, scratch, [&](int y, Scratch& s) {
+        std::vector<std::int32_t>& acc = s.acc;
+        std::vector<TColor32>& ext = s.ext;
+        std::vector<const std::uint8_t*>& rows = s.rows;
+        {
             TColor32* row = image.ScanLine(y);
             for (int x = -k.len; x < w + k.len; ++x)
                 ext[std::size_t(x + k.len)] = Premultiply(preTable, row[std::clamp(x, 0, w - 1)]);
@@ -383,7 +397,7 @@ void RleHorizontal(TBitmap32& image, const RleKernel& k) {
             RleSumRows(rows.data(), k, w * 4, acc.data(), reinterpret_cast<std::uint8_t*>(row));
             UnpremultiplyRow(row, w);
         }
-    }
+    });
 }
 
 RleKernel MakeRleKernel(double sigma) {

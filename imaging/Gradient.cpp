@@ -1,6 +1,7 @@
 #include "Gradient.h"
 
 #include "Blend32.h"
+#include "ParallelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -292,14 +293,13 @@ void DrawLinearGradient(TBitmap32* image, TPoint p1, TPoint p2, bool reversed,
                 d = forward ? i - lo : span - (i - lo);
             line[std::size_t(i)] = t[std::size_t(d)];
         }
-#pragma omp parallel for schedule(static)
-        for (long long y = 0; y < h; ++y) {
-            TColor32* row = image->ScanLine(int(y));
+        ParallelRows(int(h), int(w), [&](int y) {
+            TColor32* row = image->ScanLine(y);
             if (rows)
                 std::fill(row, row + w, line[std::size_t(y)]);
             else
                 std::copy(line.begin(), line.end(), row);
-        }
+        });
         return;
     }
 
@@ -331,9 +331,8 @@ void DrawLinearGradient(TBitmap32* image, TPoint p1, TPoint p2, bool reversed,
     const LineShape lineL{botL - topL, h};
     const LineShape lineR{botR - topR, h};
 
-#pragma omp parallel for schedule(static)
-    for (long long y = 0; y < h; ++y) {
-        TColor32* row = image->ScanLine(int(y));
+    ParallelRows(int(h), int(w), [&](int y) {
+        TColor32* row = image->ScanLine(y);
         long long loL, hiL, loR, hiR;
         lineL.Row(y, loL, hiL);
         lineR.Row(y, loR, hiR);
@@ -341,7 +340,7 @@ void DrawLinearGradient(TBitmap32* image, TPoint p1, TPoint p2, bool reversed,
             FillSpan(row, w, topL - leftCount + loL, topL + hiL, startColor);
         if (rightCount >= 0 && loR <= hiR)
             FillSpan(row, w, topR + loR, topR + rightCount + hiR, endColor);
-        if (loL > hiL) continue;
+        if (loL > hiL) return;
         // The ramp: line i covers topL + i + [loL, hiL]; the last line drawn over a
         // pixel is the largest i that covers it.
         const long long from = std::max<long long>(topL + loL, 0);
@@ -350,7 +349,7 @@ void DrawLinearGradient(TBitmap32* image, TPoint p1, TPoint p2, bool reversed,
             const long long i = std::min(span, x - topL - loL);
             row[x] = t[std::size_t(p1IsLeft ? i : span - i)];
         }
-    }
+    });
 }
 
 void DrawRadialGradient(TBitmap32* image, TPoint centre, TPoint radiusPoint, bool reversed,
@@ -386,9 +385,8 @@ void DrawRadialGradient(TBitmap32* image, TPoint centre, TPoint radiusPoint, boo
 
     const long long w = image->Width();
     const long long h = image->Height();
-#pragma omp parallel for schedule(static)
-    for (long long y = 0; y < h; ++y) {
-        TColor32* row = image->ScanLine(int(y));
+    ParallelRows(int(h), int(w), [&](int y) {
+        TColor32* row = image->ScanLine(y);
         const long long dy = y - cy;
         for (long long x = 0; x < w; ++x) {
             const long long dx = x - cx;
@@ -404,7 +402,7 @@ void DrawRadialGradient(TBitmap32* image, TPoint centre, TPoint radiusPoint, boo
                 ++s;
             row[x] = ring[std::size_t(std::min(s + 1, e + 1))];
         }
-    }
+    });
 }
 
 // ---- Gradient map ---------------------------------------------------------------
@@ -422,8 +420,7 @@ void TgmGradientMap::Execute(TBitmap32* destination, TgmGradientItem* gradient,
         lut[g] = table[std::size_t(reversed ? 255 - g : g)] & 0x00FFFFFFu;
     const int w = source_.Width();
     const int h = source_.Height();
-#pragma omp parallel for schedule(static)
-    for (int y = 0; y < h; ++y) {
+    ParallelRows(h, w, [&](int y) {
         const TColor32* src = source_.ScanLine(y);
         TColor32* dst = destination->ScanLine(y);
         for (int x = 0; x < w; ++x) {
@@ -431,7 +428,7 @@ void TgmGradientMap::Execute(TBitmap32* destination, TgmGradientItem* gradient,
             const unsigned g = (((s >> 16) & 0xFF) + ((s >> 8) & 0xFF) + (s & 0xFF)) / 3;
             dst[x] = (dst[x] & 0xFF000000u) | lut[g];
         }
-    }
+    });
 }
 
 } // namespace pixmora

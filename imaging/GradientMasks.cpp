@@ -1,4 +1,5 @@
 #include "GradientMasks.h"
+#include "ParallelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,12 +91,11 @@ void RadialBlend(TBitmap32& image, TColor32 centre, TColor32 edge, BlendMode mod
     const int rings = used;
 
     TBitmap32 source(w, h);
-#pragma omp parallel for schedule(static)
-    for (int y = 0; y < h; ++y) {
+    ParallelRows(h, w, [&](int y) {
         TColor32* row = source.ScanLine(y);
         for (int x = 0; x < w; ++x)
             row[x] = table[std::size_t(std::min(RingIndex(x - mx, y - my), rings))];
-    }
+    });
     BlendImage(image, source, mode, 255);
 }
 
@@ -150,8 +150,7 @@ void EllipseGradient(TBitmap32& image, TPoint p1, TPoint p2, int rings, TColor32
         // Per row the last ring drawn over a pixel wins. Going from the innermost ring
         // out, each ring only adds what lies outside the part already decided; rings
         // whose span does not touch that part fall back to drawing the row in order.
-#pragma omp parallel for schedule(static)
-        for (int y = 0; y < h; ++y) {
+        ParallelRows(h, w, [&](int y) {
             TColor32* row = image.ScanLine(y);
             auto paint = [&](long long from, long long to, int ring) {
                 const TColor32 c = alpha | (ramp[std::size_t(ring)] & 0x00FFFFFFu);
@@ -186,7 +185,7 @@ void EllipseGradient(TBitmap32& image, TPoint p1, TPoint p2, int rings, TColor32
                     if (EllipseRowSpan(b.x1, b.y1, b.x2, b.y2, y, a, c)) paint(a, c, i);
                 }
             }
-        }
+        });
     }
 
     // The in-place 3 × 3 mean: pixel (x, y) sees the finished row above, its finished
@@ -219,8 +218,8 @@ void Convolve3x3(TBitmap32& image, const std::array<int, 9>& weights, int diviso
     const int h = image.Height();
     if (divisor == 0 || w < 3 || h < 3) return;
     const TBitmap32 src = image;
-#pragma omp parallel for schedule(static)
-    for (int y = 1; y < h - 1; ++y) {
+    ParallelRows(h - 2, w, [&](int row) {
+        const int y = row + 1;
         TColor32* out = image.ScanLine(y);
         for (int x = 1; x < w - 1; ++x) {
             TColor32 c = 0xFF000000u;
@@ -237,7 +236,7 @@ void Convolve3x3(TBitmap32& image, const std::array<int, 9>& weights, int diviso
             }
             out[x] = c;
         }
-    }
+    });
 }
 
 void Pixelate(TBitmap32& image, int block) {
@@ -245,8 +244,7 @@ void Pixelate(TBitmap32& image, int block) {
     const int w = image.Width();
     const int h = image.Height();
     const int cellRows = (h + block - 1) / block;
-#pragma omp parallel for schedule(static)
-    for (int cy = 0; cy < cellRows; ++cy) {
+    ParallelRows(cellRows, w * block, [&](int cy) {
         const int y0 = cy * block;
         const int y1 = std::min(h, y0 + block);
         // The cell's top row first, then its copies below.
@@ -257,7 +255,7 @@ void Pixelate(TBitmap32& image, int block) {
         }
         for (int y = y0 + 1; y < y1; ++y)
             std::copy(top, top + w, image.ScanLine(y));
-    }
+    });
 }
 
 void TileImage(TBitmap32& image, const TBitmap32& tile) {
@@ -283,9 +281,7 @@ void FlipImage(TBitmap32& image, int direction) {
     const int w = image.Width();
     const int h = image.Height();
     if (direction == fdHorizontal) {
-#pragma omp parallel for schedule(static)
-        for (int y = 0; y < h; ++y)
-            std::reverse(image.ScanLine(y), image.ScanLine(y) + w);
+        ParallelRows(h, w, [&](int y) { std::reverse(image.ScanLine(y), image.ScanLine(y) + w); });
     } else if (direction == fdVertical) {
         for (int y = 0; y < h / 2; ++y)
             std::swap_ranges(image.ScanLine(y), image.ScanLine(y) + w, image.ScanLine(h - 1 - y));

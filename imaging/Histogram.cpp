@@ -1,6 +1,7 @@
 #include "Histogram.h"
 
 #include "AdjustParams.h"
+#include "ParallelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,8 @@ void TgmGimpHistogram::Compute(const TBitmap32& image) {
     std::array<std::array<std::uint64_t, 256>, 4> total{};
     const int height = image.Height();
     const int width = image.Width();
-#pragma omp parallel
+    const bool parallel = WorthThreads(height, width);
+#pragma omp parallel if (parallel)
     {
         std::array<std::array<std::uint64_t, 256>, 4> local{};
 #pragma omp for schedule(static) nowait

@@ -1,6 +1,7 @@
 #include "HueSaturation.h"
 
 #include "ColorSpace.h"
+#include "ParallelRows.h"
 
 #include <algorithm>
 
@@ -299,15 +300,14 @@ void TgmHueSaturation::Execute(const TBitmap32& source, TBitmap32& dest, Model m
         dest.SetSize(source.Width(), source.Height());
     const int height = source.Height();
     const std::size_t width = std::size_t(source.Width());
-#pragma omp parallel for schedule(static)
-    for (int y = 0; y < height; ++y) {
+    ParallelRows(height, int(width), [&](int y) {
         const TColor32* s = source.ScanLine(y);
         TColor32* d = dest.ScanLine(y);
         if (model == HSV)
             hlsdetail::HsvRow(s, d, width, hue, saturation, lightnessOrValue);
         else
             hlsdetail::HlsRow(s, nullptr, s, d, width, hue, lightnessOrValue, saturation);
-    }
+    });
     dest.Changed();
 }
 

@@ -9,6 +9,7 @@
 #include "ImageIO.h"
 
 #include "Blend32.h"
+#include "DebugLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -281,7 +282,7 @@ void PackPngRow(const TColor32* row, int width, const PngLayout& layout,
 
 bool PngWriteAll(png_structp png, png_infop info, const TBitmap32* bitmap, const PngLayout* layout,
                  const std::vector<std::pair<TColor32, std::uint8_t>>* indexOf,
-                 png_bytep rowBuffer) {
+                 png_bytep rowBuffer, const TPhotoMetadata* metadata, png_textp xmpText) {
     if (setjmp(png_jmpbuf(png))) return false;
     const int width = bitmap->Width(), height = bitmap->Height();
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), layout->bitDepth,
@@ -298,6 +299,15 @@ bool PngWriteAll(png_structp png, png_infop info, const TBitmap32* bitmap, const
         png_set_PLTE(png, info, colours, int(layout->palette.size()));
         if (layout->translucentCount > 0)
             png_set_tRNS(png, info, alphas, layout->translucentCount, nullptr);
+    }
+    if (metadata) {
+        if (!metadata->icc.empty())
+            png_set_iCCP(png, info, "ICC Profile", PNG_COMPRESSION_TYPE_BASE,
+                         metadata->icc.data(), png_uint_32(metadata->icc.size()));
+        if (!metadata->exif.empty())
+            png_set_eXIf_1(png, info, png_uint_32(metadata->exif.size()),
+                           const_cast<png_bytep>(metadata->exif.data()));
+        if (xmpText) png_set_text(png, info, xmpText, 1);
     }
     png_write_info(png, info);
     const bool trueColour =
@@ -429,12 +439,33 @@ bool JpegDecodeRows(JpegDecoder* d, TColor32* pixels, int width, int height, boo
     return true;
 }
 
-std::unique_ptr<TBitmap32> DecodeJpeg(std::span<const std::uint8_t> bytes) {
+// Picks the smallest scale M/8 whose output still covers minWidth × minHeight; the
+// DCT does the reduction, far cheaper than decoding every pixel and averaging.
+bool JpegChooseScale(JpegDecoder* d, int minWidth, int minHeight) {
+    if (setjmp(d->errors.jump)) return false;
+    for (unsigned m = 1; m <= 8; ++m) {
+        d->cinfo.scale_num = m;
+        d->cinfo.scale_denom = 8;
+        jpeg_calc_output_dimensions(&d->cinfo);
+        if (int(d->cinfo.output_width) >= minWidth && int(d->cinfo.output_height) >= minHeight)
+            break;
+    }
+    return true;
+}
+
+std::unique_ptr<TBitmap32> DecodeJpeg(std::span<const std::uint8_t> bytes, int minWidth = 0,
+                                      int minHeight = 0) {
     if (bytes.empty()) return nullptr;
     JpegDecoder decoder;
     if (!JpegCreateDecoder(&decoder)) return nullptr;
     bool cmyk = false, inverted = false;
     if (!JpegReadHeader(&decoder, bytes.data(), bytes.size(), &cmyk, &inverted)) return nullptr;
+    if (minWidth > 0 || minHeight > 0) {
+        // A picture over the limits is refused whatever size it would be read at.
+        if (!ImageSizeAllowed(decoder.cinfo.image_width, decoder.cinfo.image_height))
+            return nullptr;
+        if (!JpegChooseScale(&decoder, minWidth, minHeight)) return nullptr;
+    }
     const std::uint64_t w = decoder.cinfo.output_width, h = decoder.cinfo.output_height;
     if (!ImageSizeAllowed(w, h)) return nullptr;
     auto bitmap = std::make_unique<TBitmap32>(int(w), int(h));
@@ -457,7 +488,47 @@ struct JpegEncoder {
     }
 };
 
-bool JpegEncodeAll(JpegEncoder* e, const TBitmap32* bitmap, int quality, bool fullChroma) {
+// Writes the metadata segments right after the JFIF header: EXIF and XMP in one APP1
+// each (left out when too large for one), the ICC profile in numbered APP2 chunks.
+void JpegWriteMetadata(j_compress_ptr cinfo, const TPhotoMetadata& m) {
+    constexpr std::size_t kSegment = 65533; // payload bytes one segment holds
+    auto write = [&](int marker, const char* id, std::size_t idLength,
+                     const std::vector<std::uint8_t>& block, const char* what) {
+        if (block.empty()) return;
+        if (block.size() + idLength > kSegment) {
+            DebugLog(std::string("Metadata: ") + what + " block too large for a JPEG segment, left out");
+            return;
+        }
+        jpeg_write_m_header(cinfo, marker, unsigned(idLength + block.size()));
+        for (std::size_t i = 0; i < idLength; ++i)
+            jpeg_write_m_byte(cinfo, static_cast<unsigned char>(id[i]));
+        for (std::uint8_t b : block)
+            jpeg_write_m_byte(cinfo, b);
+    };
+    write(JPEG_APP0 + 1, "Exif\0\0", 6, m.exif, "EXIF");
+    write(JPEG_APP0 + 1, "http://ns.adobe.com/xap/1.0/", 29, m.xmp, "XMP");
+    if (!m.icc.empty()) {
+        constexpr std::size_t kChunk = kSegment - 14;
+        const std::size_t count = (m.icc.size() + kChunk - 1) / kChunk;
+        if (count > 255) {
+            DebugLog("Metadata: ICC profile too large for JPEG, left out");
+            return;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t at = i * kChunk, n = std::min(kChunk, m.icc.size() - at);
+            jpeg_write_m_header(cinfo, JPEG_APP0 + 2, unsigned(14 + n));
+            for (char c : std::string("ICC_PROFILE", 12))
+                jpeg_write_m_byte(cinfo, static_cast<unsigned char>(c));
+            jpeg_write_m_byte(cinfo, int(i + 1));
+            jpeg_write_m_byte(cinfo, int(count));
+            for (std::size_t k = 0; k < n; ++k)
+                jpeg_write_m_byte(cinfo, m.icc[at + k]);
+        }
+    }
+}
+
+bool JpegEncodeAll(JpegEncoder* e, const TBitmap32* bitmap, int quality, bool fullChroma,
+                   const TPhotoMetadata* metadata) {
     SetUpJpegErrors(e->errors);
     e->cinfo.err = &e->errors.mgr;
     if (setjmp(e->errors.jump)) return false;
@@ -474,6 +545,7 @@ bool JpegEncodeAll(JpegEncoder* e, const TBitmap32* bitmap, int quality, bool fu
         for (int i = 0; i < e->cinfo.num_components; ++i)
             e->cinfo.comp_info[i].h_samp_factor = e->cinfo.comp_info[i].v_samp_factor = 1;
     jpeg_start_compress(&e->cinfo, TRUE);
+    if (metadata) JpegWriteMetadata(&e->cinfo, *metadata);
     while (e->cinfo.next_scanline < e->cinfo.image_height) {
         JSAMPROW row = reinterpret_cast<JSAMPROW>(
             const_cast<TColor32*>(bitmap->ScanLine(int(e->cinfo.next_scanline))));
@@ -519,6 +591,22 @@ std::unique_ptr<TBitmap32> LoadJpegMemory(std::span<const std::uint8_t> bytes) {
     return DecodeJpeg(bytes);
 }
 
+std::unique_ptr<TBitmap32> LoadJpegMemoryReduced(std::span<const std::uint8_t> bytes,
+                                                 int minWidth, int minHeight) {
+    return DecodeJpeg(bytes, std::max(1, minWidth), std::max(1, minHeight));
+}
+
+bool ReadJpegSize(std::span<const std::uint8_t> bytes, int& width, int& height) {
+    if (bytes.empty()) return false;
+    JpegDecoder decoder;
+    if (!JpegCreateDecoder(&decoder)) return false;
+    bool cmyk = false, inverted = false;
+    if (!JpegReadHeader(&decoder, bytes.data(), bytes.size(), &cmyk, &inverted)) return false;
+    width = int(std::min<JDIMENSION>(decoder.cinfo.image_width, 0x7FFFFFFF));
+    height = int(std::min<JDIMENSION>(decoder.cinfo.image_height, 0x7FFFFFFF));
+    return true;
+}
+
 std::unique_ptr<TBitmap32> LoadJpegStream(QIODevice& stream) {
     return DecodeJpeg(AsSpan(stream.readAll()));
 }
@@ -542,8 +630,9 @@ std::unique_ptr<TBitmap32> LoadImageByExtension(const std::string& fileName) {
     return nullptr;
 }
 
-std::vector<std::uint8_t> EncodePng(const TBitmap32& bitmap) {
-    if (bitmap.Empty()) throw EImageWriteError("Cannot encode an empty image");
+namespace {
+
+std::vector<std::uint8_t> EncodePngOnce(const TBitmap32& bitmap, const TPhotoMetadata* metadata) {
     const PngLayout layout = ChoosePngLayout(bitmap);
     std::vector<std::pair<TColor32, std::uint8_t>> indexOf;
     for (std::size_t i = 0; i < layout.palette.size(); ++i)
@@ -558,29 +647,61 @@ std::vector<std::uint8_t> EncodePng(const TBitmap32& bitmap) {
     if (guard.png) guard.info = png_create_info_struct(guard.png);
     if (!guard.png || !guard.info) throw EImageWriteError("Cannot start the PNG encoder");
     png_set_write_fn(guard.png, &sink, PngWriteData, PngFlush);
-    if (!PngWriteAll(guard.png, guard.info, &bitmap, &layout, &indexOf, rowBuffer.data()))
+    std::string xmp;
+    png_text xmpText{};
+    if (metadata && !metadata->xmp.empty()) {
+        xmp.assign(metadata->xmp.begin(), metadata->xmp.end());
+        xmpText.compression = PNG_ITXT_COMPRESSION_NONE;
+        xmpText.key = const_cast<char*>("XML:com.adobe.xmp");
+        xmpText.text = xmp.data();
+        xmpText.itxt_length = xmp.size();
+        xmpText.lang = const_cast<char*>("");
+        xmpText.lang_key = const_cast<char*>("");
+    }
+    if (!PngWriteAll(guard.png, guard.info, &bitmap, &layout, &indexOf, rowBuffer.data(), metadata,
+                     xmp.empty() ? nullptr : &xmpText))
         throw EImageWriteError("Cannot encode the PNG image");
     return out;
 }
 
-std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& bitmap, int quality, bool fullChroma) {
+} // namespace
+
+std::vector<std::uint8_t> EncodePng(const TBitmap32& bitmap, const TPhotoMetadata* metadata) {
+    if (bitmap.Empty()) throw EImageWriteError("Cannot encode an empty image");
+    if (metadata && !metadata->Empty()) {
+        // libpng checks the blocks (a profile that does not fit the picture, say);
+        // a refused block must not cost the picture.
+        try {
+            return EncodePngOnce(bitmap, metadata);
+        } catch (const EImageWriteError&) {
+            DebugLog("Metadata: PNG encoder refused the photo's metadata, saved without it");
+        }
+    }
+    return EncodePngOnce(bitmap, nullptr);
+}
+
+std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& bitmap, int quality, bool fullChroma,
+                                     const TPhotoMetadata* metadata) {
     if (bitmap.Empty()) throw EImageWriteError("Cannot encode an empty image");
     JpegEncoder encoder;
-    if (!JpegEncodeAll(&encoder, &bitmap, std::clamp(quality, 0, 100), fullChroma))
+    if (!JpegEncodeAll(&encoder, &bitmap, std::clamp(quality, 0, 100), fullChroma,
+                       metadata && !metadata->Empty() ? metadata : nullptr))
         throw EImageWriteError("Cannot encode the JPEG image");
     return {encoder.buffer, encoder.buffer + encoder.size};
 }
 
-void SavePngFile(const std::string& fileName, const TBitmap32& bitmap) {
+void SavePngFile(const std::string& fileName, const TBitmap32& bitmap,
+                 const TPhotoMetadata* metadata) {
     if (fileName.empty()) return;
     if (LowerExtension(fileName) != ".png") throw EAssertionFailed();
-    WriteWholeFile(fileName, EncodePng(bitmap));
+    WriteWholeFile(fileName, EncodePng(bitmap, metadata));
 }
 
-void SaveJpegFile(const std::string& fileName, const TBitmap32& bitmap) {
+void SaveJpegFile(const std::string& fileName, const TBitmap32& bitmap,
+                  const TPhotoMetadata* metadata) {
     if (fileName.empty()) return;
     CheckJpegName(fileName);
-    WriteWholeFile(fileName, EncodeJpeg(bitmap));
+    WriteWholeFile(fileName, EncodeJpeg(bitmap, 90, false, metadata));
 }
 
 } // namespace pixmora

@@ -9,6 +9,7 @@
 // EImageWriteError when the file cannot be written.
 
 #include "Bitmap32.h"
+#include "PhotoMetadata.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,24 +48,38 @@ std::unique_ptr<TBitmap32> LoadPngMemory(std::span<const std::uint8_t> bytes);
 std::unique_ptr<TBitmap32> LoadJpegFile(const std::string& fileName);
 std::unique_ptr<TBitmap32> LoadJpegStream(QIODevice& stream);
 std::unique_ptr<TBitmap32> LoadJpegMemory(std::span<const std::uint8_t> bytes);
+// Decodes at the smallest of the sizes M/8 of the stored one (M = 1..8) that is at
+// least minWidth × minHeight (the full size when none is); pictures over the limits
+// are refused as above, whatever size they would be read at.
+std::unique_ptr<TBitmap32> LoadJpegMemoryReduced(std::span<const std::uint8_t> bytes,
+                                                 int minWidth, int minHeight);
+// The stored size from the header alone; false when the header cannot be read.
+bool ReadJpegSize(std::span<const std::uint8_t> bytes, int& width, int& height);
 
 // Writes a non-interlaced PNG whose decoded pixels, alpha included, equal the
 // image's. Does nothing for an empty name; the extension must be ".png".
-void SavePngFile(const std::string& fileName, const TBitmap32& bitmap);
+void SavePngFile(const std::string& fileName, const TBitmap32& bitmap,
+                 const TPhotoMetadata* metadata = nullptr);
 // Writes a baseline colour JPEG at quality 90 from the red, green and blue values,
 // ignoring alpha. Does nothing for an empty name; the extension must be ".jpg"/".jpeg".
-void SaveJpegFile(const std::string& fileName, const TBitmap32& bitmap);
+void SaveJpegFile(const std::string& fileName, const TBitmap32& bitmap,
+                  const TPhotoMetadata* metadata = nullptr);
 
 // Reads a picture by its lower-cased extension, as callers that accept several
 // types do: ".jpg"/".jpeg" with LoadJpegFile, ".png" with LoadPngFile, ".bmp" with
 // TBitmap32's own reader; any other extension, a missing or undecodable file: none.
 std::unique_ptr<TBitmap32> LoadImageByExtension(const std::string& fileName);
 
-// The encoders behind the writers, to memory.
-std::vector<std::uint8_t> EncodePng(const TBitmap32& bitmap);
+// The encoders behind the writers, to memory. `metadata` blocks are written as they
+// are (see MetadataForSave); one the format cannot hold (an EXIF or XMP block over one
+// JPEG segment) or the library refuses is left out with a debug-log line, never failing
+// the encode.
+std::vector<std::uint8_t> EncodePng(const TBitmap32& bitmap,
+                                    const TPhotoMetadata* metadata = nullptr);
 // fullChroma keeps the colour at full resolution (4:4:4) instead of halving it both
 // ways (4:2:0, the usual choice and that of the writer above).
 std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& bitmap, int quality = 90,
-                                     bool fullChroma = false);
+                                     bool fullChroma = false,
+                                     const TPhotoMetadata* metadata = nullptr);
 
 } // namespace pixmora

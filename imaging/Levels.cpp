@@ -123,7 +123,7 @@ void TgmLevelsTool::BuildLut(int nChannels) {
     }
 }
 
-void TgmLevelsTool::Execute(TBitmap32& dest, int channels) {
+void TgmLevelsTool::Execute(TBitmap32& dest, TChannelSet channels) {
     BuildLut(3);
     ApplyLut(lut_, source_, dest, channels);
 }

@@ -84,7 +84,7 @@ public:
     // rounded with ties to even.
     void BuildLut(int nChannels);
     // BuildLut(3), then the tables applied to the source copy into `dest`.
-    void Execute(TBitmap32& dest, int channels);
+    void Execute(TBitmap32& dest, TChannelSet channels);
 
     TgmLevels& Levels() { return levels_; }
     const TgmLevels& Levels() const { return levels_; }

@@ -1,4 +1,5 @@
 #include "Lut.h"
+#include "ParallelRows.h"
 
 #include <numeric>
 
@@ -138,7 +139,8 @@ bool HasVbmi() {
 
 } // namespace
 
-void ApplyLut(const TgmGimpLut& lut, const TBitmap32& source, TBitmap32& dest, int channels) {
+void ApplyLut(const TgmGimpLut& lut, const TBitmap32& source, TBitmap32& dest,
+              TChannelSet channels) {
     if (dest.Width() != source.Width() || dest.Height() != source.Height())
         dest.SetSize(source.Width(), source.Height());
     if (source.Empty()) return;
@@ -149,11 +151,11 @@ void ApplyLut(const TgmGimpLut& lut, const TBitmap32& source, TBitmap32& dest, i
         std::iota(t.begin(), t.end(), 0);
         return t;
     }();
-    auto table = [&](int c, int flag) -> const Table* {
-        return (channels & flag) && c < lut.NChannels ? &lut.Luts[std::size_t(c)] : &kIdentity;
+    auto table = [&](int c, TChannelSet flag) -> const Table* {
+        return Has(channels, flag) && c < lut.NChannels ? &lut.Luts[std::size_t(c)] : &kIdentity;
     };
     Plan plan;
-    plan.grey = (channels & chGrey) != 0;
+    plan.grey = Has(channels, chGrey);
     plan.red = table(0, chRed);
     plan.green = table(1, chGreen);
     plan.blue = plan.grey ? (lut.NChannels > 2 ? &lut.Luts[2] : &kIdentity) : table(2, chBlue);
@@ -164,11 +166,10 @@ void ApplyLut(const TgmGimpLut& lut, const TBitmap32& source, TBitmap32& dest, i
 #endif
     const int height = source.Height();
     const std::size_t width = std::size_t(source.Width());
-#pragma omp parallel for schedule(static)
-    for (int y = 0; y < height; ++y) {
+    ParallelRows(height, int(width), [&](int y) {
         const TColor32* s = source.ScanLine(y);
         rows(plan, s, s, dest.ScanLine(y), width);
-    }
+    });
     dest.Changed();
 }
 

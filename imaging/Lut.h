@@ -1,5 +1,6 @@
 #pragma once
 #include "Bitmap32.h"
+#include "ColorSpace.h"
 
 #include <array>
 #include <cstddef>
@@ -19,15 +20,6 @@ enum HistogramChannel : int {
     hcRGB = 5,
 };
 
-// Channel flags of ApplyLut and the point operations.
-enum : int {
-    chRed = 1,
-    chGreen = 2,
-    chBlue = 4,
-    chRGB = 7,
-    chGrey = 8,
-};
-
 // Per-channel 256-entry lookup tables; table c maps the levels of channel c
 // (0 red, 1 green, 2 blue when NChannels is 3).
 struct TgmGimpLut {
@@ -45,7 +37,8 @@ struct TgmGimpLut {
 // Flags: chGrey writes Luts[2][B] into all three colour channels; otherwise chRed,
 // chGreen, chBlue pick the channels that go through their table. Alpha is kept. A
 // table the lut does not have counts as identity. `dest` may be `source`.
-void ApplyLut(const TgmGimpLut& lut, const TBitmap32& source, TBitmap32& dest, int channels);
+void ApplyLut(const TgmGimpLut& lut, const TBitmap32& source, TBitmap32& dest,
+              TChannelSet channels);
 
 // One row of pixels through three tables, with the alpha of `alphaSource` (which may
 // be `source`, or `dest` to keep the destination's own alpha).

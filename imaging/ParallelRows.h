@@ -14,12 +14,32 @@ inline int& MinParallelPixels() {
     return minPixels;
 }
 
-// Calls fn(y) for y = 0..height-1, rows split between the threads.
+// Whether `rows` rows of `width` pixels are worth threads.
+inline bool WorthThreads(std::int64_t rows, std::int64_t width) {
+    return rows * width >= MinParallelPixels();
+}
+
+// Calls fn(y) for y = 0..height-1, rows split between the threads. `width` is the work
+// of one row in pixels; loops over other units (strips, blocks of lines) pass theirs.
 template <class Fn> void ParallelRows(int height, int width, Fn&& fn) {
-    const bool parallel = std::int64_t(height) * width >= MinParallelPixels();
+    const bool parallel = WorthThreads(height, width);
 #pragma omp parallel for schedule(static) if (parallel)
     for (int y = 0; y < height; ++y)
         fn(y);
+}
+
+// The same with scratch space of each thread: makeScratch() once per thread, then
+// fn(y, scratch) for its rows.
+template <class MakeScratch, class Fn>
+void ParallelRows(int height, int width, MakeScratch&& makeScratch, Fn&& fn) {
+    const bool parallel = WorthThreads(height, width);
+#pragma omp parallel if (parallel)
+    {
+        auto scratch = makeScratch();
+#pragma omp for schedule(static)
+        for (int y = 0; y < height; ++y)
+            fn(y, scratch);
+    }
 }
 
 } // namespace pixmora

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -68,13 +69,31 @@ bool Decode(QImageReader& reader, QImage& out) {
     }();
     (void)limitSet;
     reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true); // EXIF orientation
+    // JPEG and PNG orientations are applied by ApplyExifOrientation, as on every other
+    // reading path; Qt keeps the TIFF tag's.
+    const QByteArray format = reader.format();
+    reader.setAutoTransform(format != "jpeg" && format != "png");
     const QSize size = reader.size();
     if (size.isValid() && !ImageSizeAllowed(size.width(), size.height())) return false;
     QImage image;
     if (!reader.read(&image) || image.isNull()) return false;
     if (!ImageSizeAllowed(image.width(), image.height())) return false;
     out = std::move(image);
+    return true;
+}
+
+// BMP goes through the raster toolkit's reader, the one BMP reader of the program: Qt's
+// widens 5- and 6-bit channels by shifting, so a white 16-bit picture would open as grey.
+bool IsBmp(const QByteArray& bytes) {
+    return bytes.startsWith("BM");
+}
+
+bool DecodeBmp(const QByteArray& bytes, TSceneBitmap& bitmap) {
+    TBitmap32 pixels;
+    if (!pixels.LoadFromMemory(
+            {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())}))
+        return false;
+    bitmap.AssignFrom(pixels);
     return true;
 }
 
@@ -307,22 +326,35 @@ std::vector<std::uint8_t> EncodeGif(const TBitmap32& b) {
 // undo snapshots, which should come back as close to the picture as JPEG allows.
 constexpr int kFullChromaQuality = 90;
 
-bool Encode(const TSceneBitmap& bitmap, QIODevice& device, const char* format, int quality) {
+bool WriteAll(QIODevice& device, const std::vector<std::uint8_t>& bytes) {
+    return device.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) ==
+           qint64(bytes.size());
+}
+
+// `metadata` (EXIF, XMP, ICC) goes into JPEG and PNG files; other formats drop it.
+bool Encode(const TSceneBitmap& bitmap, QIODevice& device, const char* format, int quality,
+            const TPhotoMetadata* metadata = nullptr) {
     if (bitmap.IsEmpty()) return false;
     if (std::strcmp(format, "gif") == 0) {
         TBitmap32 pixels;
         bitmap.AssignTo(pixels);
-        const auto bytes = EncodeGif(pixels);
-        return device.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) ==
-               qint64(bytes.size());
+        return WriteAll(device, EncodeGif(pixels));
     }
     if (std::strcmp(format, "jpeg") == 0) {
         TBitmap32 pixels;
         bitmap.AssignTo(pixels);
         try {
-            const auto bytes = EncodeJpeg(pixels, quality, quality >= kFullChromaQuality);
-            return device.write(reinterpret_cast<const char*>(bytes.data()),
-                                qint64(bytes.size())) == qint64(bytes.size());
+            return WriteAll(device, EncodeJpeg(pixels, quality, quality >= kFullChromaQuality,
+                                               metadata));
+        } catch (const EImageWriteError&) {
+            return false;
+        }
+    }
+    if (std::strcmp(format, "png") == 0 && metadata && !metadata->Empty()) {
+        TBitmap32 pixels;
+        bitmap.AssignTo(pixels);
+        try {
+            return WriteAll(device, EncodePng(pixels, metadata));
         } catch (const EImageWriteError&) {
             return false;
         }
@@ -339,25 +371,39 @@ std::string PictureFileTypes() {
     return "*.bmp;*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.gif;*.ico";
 }
 
-bool LoadPictureFile(const std::string& fileName, TSceneBitmap& bitmap) {
+bool LoadPictureFile(const std::string& fileName, TSceneBitmap& bitmap,
+                     TPhotoMetadata* metadata) {
     const QString name = QString::fromStdString(fileName);
     if (fileName.empty() || !QFileInfo(name).isFile()) return false;
-    QImageReader reader(name);
-    QImage image;
-    if (!Decode(reader, image)) return false;
-    bitmap.AssignImage(image);
-    return true;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    return LoadPictureStream(bitmap, file, metadata);
+}
+
+std::string PictureLoadFailure(const std::string& fileName) {
+    const QFileInfo info(QString::fromStdString(fileName));
+    if (fileName.empty() || !info.exists()) return "the file does not exist";
+    if (info.isDir()) return "it is a folder";
+    if (!info.isReadable()) return "the file cannot be read";
+    QImageReader reader(info.filePath());
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead()) return "it is not a picture of a type this program opens";
+    const QSize size = reader.size();
+    if (size.isValid() && !ImageSizeAllowed(size.width(), size.height()))
+        return "it is too large (" + std::to_string(size.width()) + " x " +
+               std::to_string(size.height()) + " pixels)";
+    return "the file is damaged";
 }
 
 bool SavePictureFile(const TSceneBitmap& bitmap, const std::string& fileName,
-                     const std::string& options) {
+                     const std::string& options, const TPhotoMetadata* metadata) {
     const std::string ext = LowerExtension(fileName);
     const char* format = EncoderFor(ext);
     if (!format) return false;
     QSaveFile file(QString::fromStdString(fileName));
     if (!file.open(QIODevice::WriteOnly)) return false;
     const int quality = std::string(format) == "jpeg" ? QualityFromOptions(options) : -1;
-    if (!Encode(bitmap, file, format, quality)) {
+    if (!Encode(bitmap, file, format, quality, metadata)) {
         file.cancelWriting();
         return false;
     }
@@ -378,14 +424,28 @@ bool SavePictureStream(const TSceneBitmap& bitmap, QIODevice& stream) {
     return transparent ? Encode(bitmap, stream, "png", -1) : Encode(bitmap, stream, "jpeg", 100);
 }
 
-bool LoadPictureStream(TSceneBitmap& bitmap, QIODevice& stream) {
+bool LoadPictureStream(TSceneBitmap& bitmap, QIODevice& stream, TPhotoMetadata* metadata) {
     QByteArray bytes = stream.readAll();
+    if (IsBmp(bytes)) return DecodeBmp(bytes, bitmap);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     QImage image;
     if (!Decode(reader, image)) return false;
-    bitmap.AssignImage(image);
+    const TPhotoMetadata found = ReadPhotoMetadata(
+        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
+    const int orientation = ExifOrientation(found.exif);
+    if (orientation > 1) {
+        TBitmap32 pixels;
+        TSceneBitmap decoded;
+        decoded.AssignImage(image);
+        decoded.AssignTo(pixels);
+        ApplyExifOrientation(pixels, orientation);
+        bitmap.AssignFrom(pixels);
+    } else {
+        bitmap.AssignImage(image);
+    }
+    if (metadata) *metadata = found;
     return true;
 }
 

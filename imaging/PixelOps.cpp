@@ -71,9 +71,9 @@ template <class Fn> ChannelLuts SelectedLuts(TChannelSet channels, Fn fn) {
     ChannelLuts luts;
     for (int i = 0; i < 256; ++i) {
         const auto v = std::uint8_t(fn(i));
-        luts.r[i] = (channels & csRed) ? v : std::uint8_t(i);
-        luts.g[i] = (channels & csGreen) ? v : std::uint8_t(i);
-        luts.b[i] = (channels & csBlue) ? v : std::uint8_t(i);
+        luts.r[i] = Has(channels, chRed) ? v : std::uint8_t(i);
+        luts.g[i] = Has(channels, chGreen) ? v : std::uint8_t(i);
+        luts.b[i] = Has(channels, chBlue) ? v : std::uint8_t(i);
     }
     return luts;
 }
@@ -105,7 +105,7 @@ void BrightnessShift(TBitmap32& image, int amount) {
 }
 
 void BrightnessChannels(const TBitmap32& src, TBitmap32& dst, int amount, TChannelSet channels) {
-    if (channels & csGray) {
+    if (Has(channels, chGrey)) {
         std::array<std::uint8_t, 256> t;
         for (int i = 0; i < 256; ++i)
             t[i] = std::uint8_t(Clamp255(i + amount));
@@ -121,7 +121,7 @@ void Contrast(TBitmap32& image, int amount, TChannelSet channels) {
 }
 
 void ContrastCopy(const TBitmap32& src, TBitmap32& dst, int amount, TChannelSet channels) {
-    if (channels & csGray) {
+    if (Has(channels, chGrey)) {
         GrayFromBlue(src, dst, ContrastTable(amount));
         return;
     }
@@ -134,7 +134,7 @@ void TowardWhite(TBitmap32& image, int amount) {
 }
 
 void InvertChannels(TBitmap32& image, TChannelSet channels) {
-    if (channels & csGray) {
+    if (Has(channels, chGrey)) {
         std::array<std::uint8_t, 256> t;
         for (int i = 0; i < 256; ++i)
             t[i] = std::uint8_t(255 - i);
@@ -196,7 +196,7 @@ void AutoGamma(TBitmap32& image) {
     const int height = image.Height();
     const int width = image.Width();
     std::uint64_t sumR = 0, sumG = 0, sumB = 0;
-    const bool parallel = image.PixelCount() >= std::size_t(MinParallelPixels());
+    const bool parallel = WorthThreads(height, width);
 #pragma omp parallel for schedule(static) reduction(+ : sumR, sumG, sumB) if (parallel)
     for (int y = 0; y < height; ++y) {
         const TColor32* row = image.ScanLine(y);
@@ -228,6 +228,26 @@ void MixWithColor(TBitmap32& image, TColor32 color, int opacity) {
         luts.b[i] = std::uint8_t((o * BlueComponent(color) + (255 - o) * i) / 255);
     }
     ApplyLuts(image, image, luts);
+}
+
+void TwoColorMultiply(TBitmap32& image, TColor32 color, int colorOpacity, int pixelOpacity) {
+    const double sa = 1.0 - colorOpacity / 255.0, sp = 1.0 - pixelOpacity / 255.0;
+    const double l = std::clamp(sa + sp - sa * sp, 0.0, 1.0);
+    const TColor32 alpha = TColor32(std::clamp(RoundEven((1.0 - l) * 255.0), 0.0, 255.0)) << 24;
+    const auto channel = [&](int a8, int p8) {
+        const double a = a8 / 255.0, p = p8 / 255.0;
+        const double v = sa * a * sp * p + sa * a * (1 - sp) + sp * p * (1 - sa);
+        const double out = std::abs(l) <= 0.000001 ? v * 255.0 : RoundEven(v * 255.0 / l);
+        return std::uint8_t(std::clamp(out, 0.0, 255.0));
+    };
+    // Each output channel depends on one input channel only: three 256-entry tables.
+    ChannelLuts luts;
+    for (int i = 0; i < 256; ++i) {
+        luts.r[i] = channel(RedComponent(color), i);
+        luts.g[i] = channel(GreenComponent(color), i);
+        luts.b[i] = channel(BlueComponent(color), i);
+    }
+    MapPixels(image, [&](TColor32 c) { return (luts.Apply(c) & 0x00FFFFFFu) | alpha; });
 }
 
 void TintByLuminance(TBitmap32& image, TColor32 color, bool invert) {

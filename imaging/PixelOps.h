@@ -14,21 +14,21 @@ enum class TColorModel { HSL, HSV };
 
 // R, G and B + amount, clamped.
 void BrightnessShift(TBitmap32& image, int amount);
-// dst = src with the selected channels + amount, clamped; the others copied. With csGray
+// dst = src with the selected channels + amount, clamped; the others copied. With chGrey
 // all three channels become clamp(blue + amount).
 void BrightnessChannels(const TBitmap32& src, TBitmap32& dst, int amount, TChannelSet channels);
 
 // Per selected channel c: c >= 128 gives c + amount·|127 - c|/255, c < 128 gives
 // c - amount·|127 - c|/255 (integer, truncated), clamped. Amounts above 255 push values
 // to the ends.
-void Contrast(TBitmap32& image, int amount, TChannelSet channels = csRGB);
-// Contrast written to dst; with csGray all three channels come from the blue channel.
+void Contrast(TBitmap32& image, int amount, TChannelSet channels = chRGB);
+// Contrast written to dst; with chGrey all three channels come from the blue channel.
 void ContrastCopy(const TBitmap32& src, TBitmap32& dst, int amount, TChannelSet channels);
 
 // c + amount·(255 - c)/255, clamped: toward white, negative amounts darken.
 void TowardWhite(TBitmap32& image, int amount);
 
-// Selected channels become 255 - c; with csGray all three become 255 - blue.
+// Selected channels become 255 - c; with chGrey all three become 255 - blue.
 void InvertChannels(TBitmap32& image, TChannelSet channels);
 // 255 - c for R, G and B; alpha kept.
 constexpr TColor32 InvertColor(TColor32 c) {
@@ -61,6 +61,14 @@ void AutoGamma(TBitmap32& image);
 
 // Per channel (opacity·color + (255 - opacity)·c)/255.
 void MixWithColor(TBitmap32& image, TColor32 color, int opacity);
+// The two-colour multiply composite of `color` (opacity parameter oa = colorOpacity) over
+// every pixel (opacity parameter op = pixelOpacity), both 0..255 with 0 opaque. With
+// sa = 1 - oa/255, sp = 1 - op/255 and l = clamp(sa + sp - sa·sp, 0, 1), each channel
+// (a of the colour, p of the pixel, as fractions) becomes
+// rnd(255·(sa·a·sp·p + sa·a·(1 - sp) + sp·p·(1 - sa)) / l), clamped (without the
+// division when l is 0), and unlike the other operations here alpha becomes
+// rnd((1 - l)·255).
+void TwoColorMultiply(TBitmap32& image, TColor32 color, int colorOpacity, int pixelOpacity);
 // w = Intensity of the pixel (255 - Intensity with invert); per channel
 // (w·color + (255 - w)·c)/255.
 void TintByLuminance(TBitmap32& image, TColor32 color, bool invert);

@@ -53,7 +53,27 @@ std::string_view TrimView(std::string_view s) {
     return s;
 }
 
+// Blanks at either end, or one pair of matching quotes around the whole value, are
+// taken off by the INI reader.
+bool IniReaderWouldChange(const QString& v) {
+    if (v.isEmpty()) return false;
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    if (blank(v.front()) || blank(v.back())) return true;
+    return v.size() >= 2 && (v.front() == u'\'' || v.front() == u'"') && v.back() == v.front();
+}
+
 } // namespace
+
+std::string ReadLanguageFileText(const std::string& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (!ec && size > kMaxLanguageFileSize)
+        throw PackedStreamError("the file is larger than " + std::to_string(kMaxLanguageFileSize) +
+                                " bytes");
+    std::string bytes = ReadFileBytes(path);
+    if (bytes.empty()) throw PackedStreamError("the file is empty");
+    return UnpackBytes(bytes, kMaxLanguageFileSize);
+}
 
 std::string CurrentLanguageFile() {
     std::lock_guard lock(gCurrentFileMutex);
@@ -68,9 +88,7 @@ bool LoadLanguage(const std::string& path) {
             if (FindFilesRecursive(found, GetExeDir(), "*.znxlang")) file = found.front();
         }
         if (!IsFile(file)) return true;
-        std::string bytes = ReadFileBytes(file);
-        if (bytes.empty()) throw PackedStreamError("the file is empty");
-        std::string text = UnpackBytes(bytes);
+        std::string text = ReadLanguageFileText(file);
         {
             std::lock_guard lock(gCurrentFileMutex);
             gCurrentFile = file;
@@ -168,6 +186,7 @@ std::string EncodeLanguageText(const std::vector<LanguageEntry>& entries) {
     for (const LanguageEntry& e : entries) {
         QString value = QString::fromStdString(e.value);
         value.replace(u'\r', u' ').replace(u'\n', u' ');
+        if (IniReaderWouldChange(value)) value = u'"' + value + u'"';
         text += QString::fromStdString(e.key) + u'=' + value + QStringLiteral("\r\n");
     }
     std::string bytes = "\xFF\xFE";

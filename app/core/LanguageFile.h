@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,14 @@ struct LanguageEntry {
     std::string key;
     std::string value;
 };
+
+// Language files larger than this, on disk or unpacked, are refused.
+inline constexpr std::size_t kMaxLanguageFileSize = 16u << 20;
+
+// The unpacked INI bytes of a language file. Throws std::runtime_error (with the
+// reason) for a file that cannot be read, is empty, is not a packed stream or is
+// larger than kMaxLanguageFileSize.
+std::string ReadLanguageFileText(const std::string& path);
 
 // Reads a language file into the table. An empty path means "language.znxlang" in the
 // program's folder; when the file does not exist, the first "*.znxlang" found below
@@ -51,7 +60,10 @@ std::vector<LanguageEntry> ParseReferenceTable(std::string_view text);
 std::vector<LanguageEntry> ReferenceTable();
 
 // The INI text of a language file as UTF-16LE bytes with byte-order mark and CR LF
-// line ends. Line breaks inside a value become blanks so they cannot start new keys.
+// line ends. Line breaks inside a value become blanks so they cannot start new keys. A
+// value the INI reader would change (blanks at either end, or wholly enclosed in a pair
+// of matching quotes) is written in one more pair of double quotes, so it reads back
+// exactly as given.
 std::string EncodeLanguageText(const std::vector<LanguageEntry>& entries);
 
 // The packed language file bytes, and writing them to a path (a new file renamed over

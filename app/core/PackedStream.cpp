@@ -99,6 +99,17 @@ std::string UnpackBytes(std::string_view packed) {
     return result;
 }
 
+std::string UnpackBytes(std::string_view packed, std::size_t maxSize) {
+    std::string result;
+    Inflate(packed, [&](const char* data, size_t size) {
+        if (size > maxSize - result.size())
+            throw PackedStreamError("packed stream is larger than " + std::to_string(maxSize) +
+                                    " bytes");
+        result.append(data, size);
+    });
+    return result;
+}
+
 void CompressStream(std::istream& source, std::ostream& target) {
     std::string packed = PackBytes(ReadAll(source));
     target.write(packed.data(), std::streamsize(packed.size()));

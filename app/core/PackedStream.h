@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,9 @@ std::string PackBytes(std::string_view source);
 // or does not match the data. Memory grows with the data actually inflated, never
 // with what the length field claims.
 std::string UnpackBytes(std::string_view packed);
+// The same, refusing (PackedStreamError) a payload larger than maxSize bytes before
+// more than that has been inflated.
+std::string UnpackBytes(std::string_view packed, std::size_t maxSize);
 
 // Stream forms of the above: the whole rest of the source is read and the result
 // appended to the target. DecompressStream throws PackedStreamError as UnpackBytes;

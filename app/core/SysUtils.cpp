@@ -122,7 +122,19 @@ std::string GetExePath() {
     return ec ? std::string() : exe.string();
 }
 
+namespace {
+std::string& ExeDirForTests() {
+    static std::string folder;
+    return folder;
+}
+} // namespace
+
+void SetExeDirForTests(const std::string& folder) {
+    ExeDirForTests() = folder.empty() ? folder : AddPathDelimiter(folder);
+}
+
 std::string GetExeDir() {
+    if (!ExeDirForTests().empty()) return ExeDirForTests();
     std::string exe = GetExePath();
     std::error_code ec;
     fs::path dir = exe.empty() ? fs::current_path(ec) : fs::path(exe).parent_path();

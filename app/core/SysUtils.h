@@ -43,6 +43,9 @@ std::string GetWindowsDir(bool withDelimiter);
 
 // The folder of the running program file, ending with "/".
 std::string GetExeDir();
+// Tests that place files "beside the program" (language files, loose presets) point
+// GetExeDir at a folder of their own instead of the build folder; empty restores it.
+void SetExeDirForTests(const std::string& folder);
 // The full path of the running program file (to start another instance of it).
 std::string GetExePath();
 

@@ -1,4 +1,5 @@
 #include "Startup.h"
+#include "TThreadedChecker.h"
 #include "TfrmDiverUraz.h"
 #include "TfrmPicDesigner.h"
 
@@ -16,14 +17,26 @@ int main(int argc, char** argv) {
     StartupBeforeWindows(args);
 
     QApplication app(argc, argv);
+    // Only the running program checks for updates; editor windows in tests never do.
+    EditorCheckerHook() = StartUpdateChecker;
 
     // Exactly one main window per process; the process ends when it closes.
     std::unique_ptr<QMainWindow> window;
     QApplication::setApplicationDisplayName(AppTitleFor(args));
-    if (HasCollageSwitch(args))
+    if (HasCollageSwitch(args)) {
         window = std::make_unique<TfrmDiverUraz>();
-    else
-        window = std::make_unique<TfrmPicDesigner>();
-    window->show();
+        window->show();
+    } else {
+        auto editor = std::make_unique<TfrmPicDesigner>();
+        editor->show();
+        // "Open with": the picture opens as through Open. Qt has taken its own options
+        // out of its argument list by now.
+        std::vector<std::string> qtArgs;
+        for (const QString& a : QCoreApplication::arguments())
+            qtArgs.push_back(a.toStdString());
+        if (const std::string file = PictureArgument(qtArgs); !file.empty())
+            editor->LoadDroppedFiles({file});
+        window = std::move(editor);
+    }
     return app.exec();
 }

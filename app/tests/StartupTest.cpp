@@ -4,6 +4,7 @@
 #include "LanguageFile.h"
 #include "SysUtils.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,16 +45,18 @@ TEST(Startup, LogsParamCountAndEveryArgument) {
 }
 
 TEST(Startup, LanguageIsLoadedBeforeTheCommandLineIsLogged) {
-    // A language file next to this program, found the way start-up finds it.
+    // A language file next to the program, found the way start-up finds it; the
+    // program's folder is a temporary one, so nothing lands beside the test program.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SetExeDirForTests(folder.path().toStdString());
     std::string file = GetExeDir() + "language.znxlang";
-    std::filesystem::remove(file); // left over from an interrupted run
     struct Cleanup {
-        std::string path;
         ~Cleanup() {
-            std::filesystem::remove(path);
+            SetExeDirForTests({});
             lang::ResetToDefaults();
         }
-    } cleanup{file};
+    } cleanup;
     ASSERT_TRUE(WriteLanguageFile(file, {{"BTN_OK", "Okay"}, {"BTN_CANCEL", "Nope"}}));
 
     LogCapture log;
@@ -70,4 +73,12 @@ TEST(Startup, LanguageIsLoadedBeforeTheCommandLineIsLogged) {
     EXPECT_EQ(tail, (std::vector<std::string>{"Param Count:2", "/usr/bin/pixmora", "-DiverUraz",
                                               "a b.png"}));
     EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "Param Count:2"), 1);
+}
+
+TEST(Startup, PictureArgumentIsTheFirstFileName) {
+    EXPECT_EQ(PictureArgument({"pixmora"}), "");
+    EXPECT_EQ(PictureArgument({"pixmora", "/home/me/photo.jpg"}), "/home/me/photo.jpg");
+    EXPECT_EQ(PictureArgument({"pixmora", "/DiverUraz", "a.png", "b.png"}), "a.png");
+    EXPECT_EQ(PictureArgument({"pixmora", "--verbose", "\\diveruraz"}), "");
+    EXPECT_EQ(PictureArgument({"photo.jpg"}), "") << "argument 0 is the program path";
 }

@@ -36,6 +36,8 @@ TBitmap32 DrawRainbow();
 TBitmap32 DrawSunshine();
 TBitmap32 DrawFrameMask(int which);
 TBitmap32 DrawColorPicker();
+// The translator window's logo, drawn at size × size pixels (48 and 96 are shipped).
+TBitmap32 DrawTranslatorLogo(int size);
 
 // Curves presets from their point tables.
 Entries CurvesPack(const std::string& sourceDir);

@@ -4,6 +4,7 @@
 #include "SysUtils.h"
 #include "ZipReader.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -454,7 +455,7 @@ TEST(Curves, PresetsComeFromThePackAndElseFromTheProgramFolder) {
                       Color32(std::uint8_t(60 * x), std::uint8_t(60 * x), std::uint8_t(60 * x)));
     auto run = [&](TgmCurvesTool& tool) {
         TBitmap32 out;
-        tool.Execute(out, 7);
+        tool.Execute(out, chRGB);
         return out;
     };
 
@@ -476,10 +477,17 @@ TEST(Curves, PresetsComeFromThePackAndElseFromTheProgramFolder) {
     EXPECT_FALSE(LoadCurvesPreset("Adjustments\\NoSuchPreset.gcv", fresh));
     EXPECT_EQ(run(fresh), identity);
 
-    // A loose file beside the program is the fallback.
+    // A loose file beside the program is the fallback (a temporary program folder, so
+    // nothing lands beside the test program).
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    SetExeDirForTests(program.path().toStdString());
+    struct Cleanup {
+        ~Cleanup() { SetExeDirForTests({}); }
+    } cleanup;
     const fs::path folder = fs::path(GetExeDir()) / "Adjustments";
     fs::create_directories(folder);
-    const fs::path loose = folder / ("LooseTest" + std::to_string(getpid()) + ".gcv");
+    const fs::path loose = folder / "LooseTest.gcv";
     std::ofstream(loose, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     TgmCurvesTool other(grey);

@@ -1,6 +1,9 @@
 // End-to-end runs of the built pixmora-cli on small files.
 #include "BlendModes.h"
+#include "Curves.h"
 #include "ImageIO.h"
+#include "Levels.h"
+#include "../../imaging/tests/MetadataFixtures.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -140,6 +143,71 @@ TEST_F(CliTest, EffectsListTheCatalogueAndApplyALook) {
     ASSERT_TRUE(out);
     EXPECT_EQ(out->Width(), 16 + 40);
     EXPECT_EQ(Cli({"effect", "Sparkly", bottom_, "-o", Path("x.png")}).status, 2);
+
+    // A seed makes the random looks repeatable.
+    auto banded = [&](const char* seed, const char* file) {
+        CliRun run =
+            Cli({"effect", "H-Random Color Band", bottom_, "-o", Path(file), "--seed", seed});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return *LoadPngFile(Path(file).toStdString());
+    };
+    EXPECT_EQ(banded("7", "a.png"), banded("7", "b.png"));
+    EXPECT_FALSE(banded("7", "a.png") == banded("8", "c.png"));
+}
+
+namespace {
+
+// Every channel varies, so a channel left out of a table shows.
+TBitmap32 Photo() {
+    TBitmap32 b(16, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x)
+            b.SetPixel(x, y, Color32(20 + 14 * x, 30 + 18 * y, 240 - 9 * x - 6 * y));
+    return b;
+}
+
+// Each of red, green and blue through its own table of `lut`; alpha kept.
+void ExpectEveryChannelMapped(const TBitmap32& in, const TBitmap32& out, const TgmGimpLut& lut) {
+    ASSERT_EQ(lut.NChannels, 3);
+    bool blueChanged = false;
+    for (int y = 0; y < in.Height(); ++y)
+        for (int x = 0; x < in.Width(); ++x) {
+            const TColor32 p = in.Pixel(x, y);
+            ASSERT_EQ(out.Pixel(x, y),
+                      Color32(lut.Luts[0][RedComponent(p)], lut.Luts[1][GreenComponent(p)],
+                              lut.Luts[2][BlueComponent(p)], AlphaComponent(p)))
+                << x << "," << y;
+            blueChanged |= BlueComponent(out.Pixel(x, y)) != BlueComponent(p);
+        }
+    EXPECT_TRUE(blueChanged);
+}
+
+} // namespace
+
+TEST_F(CliTest, LevelsAndCurvesAdjustRedGreenAndBlue) {
+    const TBitmap32 photo = Photo();
+    const QString in = Path("photo.png");
+    SavePngFile(in.toStdString(), photo);
+
+    CliRun r = Cli({"levels", in, "-o", Path("levels.png"), "--low-input", "30", "--high-input",
+                    "200", "--gamma", "1.4", "--low-output", "10"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    TgmLevelsTool levels(photo);
+    levels.SetLowInput(30);
+    levels.SetHighInput(200);
+    levels.SetGamma(1.4);
+    levels.SetLowOutput(10);
+    levels.BuildLut(3);
+    ExpectEveryChannelMapped(photo, *LoadPngFile(Path("levels.png").toStdString()), levels.Lut());
+
+    TgmCurvesTool curves(TBitmap32(1, 1));
+    ASSERT_TRUE(curves.SetSmoothPoints(hcValue, {{0, 20}, {100, 160}, {255, 235}}));
+    const QString gcv = Path("lift.gcv");
+    ASSERT_TRUE(curves.SaveToFile(gcv.toStdString()));
+    r = Cli({"curves", gcv, in, "-o", Path("curves.png")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    curves.BuildLut(3);
+    ExpectEveryChannelMapped(photo, *LoadPngFile(Path("curves.png").toStdString()), curves.Lut());
 }
 
 TEST(CliHelp, EveryCommandHasHelp) {
@@ -154,4 +222,30 @@ TEST(CliHelp, EveryCommandHasHelp) {
         EXPECT_NE(r.out.find("usage: pixmora-cli"), std::string::npos) << c;
     }
     EXPECT_EQ(Cli({}).status, 2);
+}
+
+TEST_F(CliTest, PhotosComeOutUprightWithTheirMetadataUnlessStripped) {
+    const TPhotoMetadata m = testfixtures::FullMetadata(6);
+    for (const char* ext : {".jpg", ".png"}) {
+        const std::string in = Path("phone").toStdString() + ext;
+        const std::string out = Path("out").toStdString() + ext;
+        const std::string bare = Path("bare").toStdString() + ext;
+        // Stored 4 x 2 with orientation 6: shown 2 x 4.
+        if (std::string(ext) == ".jpg")
+            SaveJpegFile(in, Gradient(4, 2, 255), &m);
+        else
+            SavePngFile(in, Gradient(4, 2, 255), &m);
+        CliRun r = Cli({"convert", QString::fromStdString(in), "-o", QString::fromStdString(out)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto picture = LoadImageByExtension(out);
+        ASSERT_TRUE(picture) << ext;
+        EXPECT_EQ(picture->Width(), 2) << ext;
+        EXPECT_EQ(picture->Height(), 4) << ext;
+        EXPECT_EQ(ReadPhotoMetadataFile(out), MetadataForSave(m)) << ext;
+        ASSERT_EQ(Cli({"convert", QString::fromStdString(in), "-o", QString::fromStdString(bare),
+                       "--strip"})
+                      .status,
+                  0);
+        EXPECT_TRUE(ReadPhotoMetadataFile(bare).Empty()) << ext;
+    }
 }

@@ -135,14 +135,14 @@ TEST_F(AdjustInEditor, BrightnessOkKeepsAndCancelRestores) {
         Child<QSlider>(d, "ggbrBrightness")->setValue(150);
         Child<QPushButton>(d, "btnCancel")->click();
     });
-    w_->RunCommand(EditorCommand::BrightnessContrast);
+    w_->RunCommand("ActBrightness");
     EXPECT_EQ(CanvasPicture(*w_), original);
 
     WhenShown<TfrmBrightnessDlg>([](TfrmBrightnessDlg& d) {
         Child<QSlider>(d, "ggbrBrightness")->setValue(150);
         Child<QPushButton>(d, "btnOK")->click();
     });
-    w_->RunCommand(EditorCommand::BrightnessContrast);
+    w_->RunCommand("ActBrightness");
     TBitmap32 expected;
     TgmBrightnessContrast::Execute(original, expected, 50, 0);
     EXPECT_EQ(CanvasPicture(*w_), expected);
@@ -200,7 +200,7 @@ TEST_F(AdjustInEditor, ColorBalanceCancelRestores) {
         previewed = CanvasPicture(*w_) != original;
         Child<QPushButton>(d, "btnCancel")->click();
     });
-    w_->RunCommand(EditorCommand::ColorBalance);
+    w_->RunCommand("ActColorBalance");
     EXPECT_TRUE(previewed);
     EXPECT_EQ(CanvasPicture(*w_), original);
 }
@@ -256,7 +256,7 @@ TEST_F(AdjustInEditor, HueSaturationOkKeeps) {
         Child<QSlider>(d, "ggbrSaturation")->setValue(28);
         Child<QPushButton>(d, "btnOK")->click();
     });
-    w_->RunCommand(EditorCommand::HueSaturation);
+    w_->RunCommand("ActHue");
     TBitmap32 expected;
     TgmHueSaturation::Execute(original, expected, TgmHueSaturation::HLS, 0, -100, 0);
     EXPECT_EQ(CanvasPicture(*w_), expected);
@@ -282,7 +282,7 @@ TEST(CurvesDlg, DraggingOnTheGraphPreviews) {
     TgmCurvesTool reference(src);
     reference.Curves() = dlg.Tool()->Curves();
     TBitmap32 expected;
-    reference.Execute(expected, 7);
+    reference.Execute(expected, chRGB);
     EXPECT_EQ(log.pictures.back(), expected);
 
     // Free drawing on the red channel.
@@ -301,7 +301,7 @@ TEST(CurvesDlg, DraggingOnTheGraphPreviews) {
     Child<QPushButton>(dlg, "btnCurvesResetAllChannels")->click();
     EXPECT_EQ(log.pictures.back(), [&] {
         TBitmap32 identity;
-        TgmCurvesTool(src).Execute(identity, 7);
+        TgmCurvesTool(src).Execute(identity, chRGB);
         return identity;
     }());
 }
@@ -316,7 +316,7 @@ TEST_F(AdjustInEditor, CurvesOkKeepsTheLastPreview) {
         previewed = d.Result();
         Child<QPushButton>(d, "btnOK")->click();
     });
-    w_->RunCommand(EditorCommand::Curves);
+    w_->RunCommand("ActCurves");
     EXPECT_NE(previewed, original);
     EXPECT_EQ(CanvasPicture(*w_), previewed);
 }
@@ -342,7 +342,7 @@ TEST(LevelsDlg, BarsFieldsAndButtons) {
     TgmLevelsTool reference(src);
     reference.SetHighInput(128);
     TBitmap32 expected;
-    reference.Execute(expected, 7);
+    reference.Execute(expected, chRGB);
     EXPECT_EQ(log.pictures.back(), expected);
 
     // The gamma up-down: position 20 is gamma 2.
@@ -359,7 +359,7 @@ TEST(LevelsDlg, BarsFieldsAndButtons) {
     Child<QPushButton>(*dlg, "btnResetLevelsTool")->click();
     EXPECT_EQ(log.pictures.back(), [&] {
         TBitmap32 b;
-        TgmLevelsTool(src).Execute(b, 7);
+        TgmLevelsTool(src).Execute(b, chRGB);
         return b;
     }());
 
@@ -381,7 +381,7 @@ TEST_F(AdjustInEditor, LevelsWindowIsKeptAndPreviewsOnTheCanvas) {
     w_->LoadDocument(test::Picture(20, 12), true);
     const TBitmap32 original = CanvasPicture(*w_);
     const int undo = w_->UndoCount();
-    w_->RunCommand(EditorCommand::Levels);
+    w_->RunCommand("ActLevels");
     auto* levels = [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* l = qobject_cast<TfrmGimpLevelsTool*>(w); l && l->isVisible()) return l;
@@ -394,7 +394,7 @@ TEST_F(AdjustInEditor, LevelsWindowIsKeptAndPreviewsOnTheCanvas) {
 
     const TBitmap32 previewed = CanvasPicture(*w_);
 
-    w_->RunCommand(EditorCommand::Levels); // the same window, a new snapshot and source
+    w_->RunCommand("ActLevels"); // the same window, a new snapshot and source
     EXPECT_EQ(w_->UndoCount(), undo + 2);
     Child<QSpinBox>(*levels, "spnLowOutput")->setValue(30);
     EXPECT_NE(CanvasPicture(*w_), previewed);

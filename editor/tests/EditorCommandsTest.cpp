@@ -3,12 +3,15 @@
 #include "Bitmap32.h"
 #include "EditorTestSupport.h"
 #include "Language.h"
+#include "ImageIO.h"
 #include "PictureCodec.h"
+#include "../../imaging/tests/MetadataFixtures.h"
 #include "SysUtils.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QToolButton>
@@ -92,7 +95,7 @@ TEST_F(EditorCommands, PreviewDialogsShowResultsAndCancelRestoresThePicture) {
     const TSceneBitmap original = Picture(20, 10);
     w_->LoadDocument(original, true);
     TBitmap32 shown;
-    w_->RunPreviewDialog([&](const TBitmap32& source, const auto& preview) {
+    w_->Document().RunPreviewDialog([&](const TBitmap32& source, const auto& preview) {
         TBitmap32 result = source;
         for (std::size_t i = 0; i < result.PixelCount(); ++i)
             result.Bits()[i] = 0xFF00FF00u;
@@ -106,7 +109,7 @@ TEST_F(EditorCommands, PreviewDialogsShowResultsAndCancelRestoresThePicture) {
 
     // A work-image dialog's OK result becomes the picture; the opaque form drops alpha.
     w_->LoadDocument(Picture(6, 6, 0x40FFFFFF), true);
-    w_->RunWorkImageDialog(
+    w_->Document().RunWorkImageDialog(
         [](TBitmap32& work) {
             EXPECT_EQ(work.Pixel(0, 0) >> 24, 0xFFu);
             work.SetPixel(0, 0, 0xFF123456u);
@@ -473,13 +476,12 @@ TEST_F(EditorCommands, ContextMenusFollowTheObjectAndTheState) {
 }
 
 TEST_F(EditorCommands, InstalledWindowsEnableTheirMenuItems) {
-    TEditorExtensions& ext = EditorExtensions();
-    const TEditorExtensions saved = ext;
+    TEditorCommandTable& ext = w_->Table();
     int runs = 0;
-    ext.commands[EditorCommand::HueSaturation] = [&](TfrmPicDesigner& editor) {
-        EXPECT_EQ(&editor, w_.get());
+    ASSERT_TRUE(ext.Register("ActHue", [&](TEditorHost& host) {
+        EXPECT_EQ(host.DialogParent(), w_.get());
         ++runs;
-    };
+    }));
     ext.dialogs.chooseBackground = [](QWidget*, int w, int h) {
         TNewPictureChoice c;
         c.fill = TNewPictureChoice::Fill::Color;
@@ -498,15 +500,16 @@ TEST_F(EditorCommands, InstalledWindowsEnableTheirMenuItems) {
     const TSceneBitmap& pic = w_->RootBitmap();
     EXPECT_EQ(pic.Width(), int(std::nearbyint((w_->DesignerRoot()->Width() - 20) / 10.0)));
     EXPECT_EQ(pic.Pixel(0, 0), 0xFFABCDEFu); // the chosen colour, opaque
-    EXPECT_EQ(Canvas().Position(), QPointF(5, 5));
-    ext = saved;
+    // The new picture is shown whole, centred.
+    const QSize view = w_->DesignViewSize();
+    EXPECT_EQ(Canvas().Position(),
+              QPointF((view.width() - pic.Width()) / 2.0, (view.height() - pic.Height()) / 2.0));
 }
 
 // New fills the whole picture with the chosen brush; the document is replaced, the
 // history kept, and the canvas is not selected.
 TEST_F(EditorCommands, NewFillsThePictureWithTheChosenBrush) {
-    TEditorExtensions& ext = EditorExtensions();
-    const TEditorExtensions saved = ext;
+    TEditorCommandTable& ext = w_->Table();
     TSceneBitmap tile(2, 2, 0xFF112233u);
     tile.SetPixel(1, 0, 0xFF445566u);
     tile.Changed();
@@ -552,7 +555,6 @@ TEST_F(EditorCommands, NewFillsThePictureWithTheChosenBrush) {
     const QImage before = w_->RootBitmap().Image();
     w_->NewImage();
     EXPECT_EQ(w_->RootBitmap().Image(), before);
-    ext = saved;
 }
 
 // The screen capture's write: objects go, the canvas takes the picture's size and is
@@ -572,4 +574,55 @@ TEST_F(EditorCommands, WritingRootBitmapReplacesThePictureOnly) {
     EXPECT_EQ(w_->Selected(), &Canvas());
     EXPECT_EQ(w_->SourcePicture().Image(), source);
     EXPECT_EQ(w_->UndoCount(), 1);
+}
+
+TEST_F(EditorCommands, OpenedPhotoKeepsItsMetadataThroughAnEditAndSave) {
+    const std::string dir = temp_.path().toStdString() + "/";
+    const TPhotoMetadata m = testfixtures::FullMetadata(6);
+    TBitmap32 stored(40, 20, 0xFF336699u);
+    SaveJpegFile(dir + "phone.jpg", stored, &m);
+    w_->LoadDroppedFiles({dir + "phone.jpg"}); // as "Open with" does
+    EXPECT_EQ(w_->RootBitmap().Width(), 20);   // shown upright
+    EXPECT_EQ(w_->RootBitmap().Height(), 40);
+    w_->Select(&Canvas());
+    w_->FlipHorizontal();
+    for (const char* name : {"edited.jpg", "edited.png"}) {
+        log_.saveAnswers.push_back(std::make_pair(dir + name, name[7] == 'j' ? 2 : 1));
+        w_->SavePicture();
+        EXPECT_EQ(ReadPhotoMetadataFile(dir + name), MetadataForSave(m)) << name;
+    }
+    // A new picture starts without the photo's blocks.
+    w_->LoadDocument(Picture(30, 20), true);
+    log_.saveAnswers.push_back(std::make_pair(dir + "new.jpg", 2));
+    w_->SavePicture();
+    EXPECT_TRUE(ReadPhotoMetadataFile(dir + "new.jpg").Empty());
+}
+
+TEST_F(EditorCommands, PictureThatCannotOpenIsNamedInTheStatusLine) {
+    const std::string dir = temp_.path().toStdString() + "/";
+    QFile damaged(QString::fromStdString(dir + "damaged.jpg"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10) + QByteArray(50, '\x11'));
+    damaged.close();
+    QFile text(QString::fromStdString(dir + "notes.png"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("just some words");
+    text.close();
+    const struct {
+        std::string file;
+        const char* why;
+    } cases[] = {
+        {dir + "damaged.jpg", "damaged.jpg: the file is damaged"},
+        {dir + "notes.png", "notes.png: it is not a picture"},
+        {dir + "missing.png", "missing.png: the file does not exist"},
+        {temp_.path().toStdString(), "it is a folder"},
+    };
+    const TSceneBitmap before = w_->RootBitmap();
+    for (const auto& c : cases) {
+        w_->LoadDroppedFiles({c.file});
+        const QString status = w_->findChild<QLabel*>("txtInfo")->text();
+        EXPECT_TRUE(status.contains(c.why)) << status.toStdString();
+        EXPECT_EQ(w_->RootBitmap().Image(), before.Image());
+    }
+    EXPECT_TRUE(log_.warnings.empty()); // no message box
 }

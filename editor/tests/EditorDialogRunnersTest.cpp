@@ -59,7 +59,7 @@ TEST_F(EditorTest, ResizeCommandStartsAtTheOwnSize) {
         EXPECT_EQ(d.Hint().toStdString(), lang::STR_RESIZE_IMAGE);
         d.reject();
     });
-    w_->RunCommand(EditorCommand::Resize);
+    w_->RunCommand("ActResize");
     EXPECT_EQ(w_->RootBitmap().Width(), 80);
     EXPECT_EQ(w_->UndoCount(), 0);
 
@@ -86,7 +86,7 @@ TEST_F(EditorTest, FrameCommandPreviewsInTheDocument) {
         seen = QSize(w_->RootBitmap().Width(), w_->RootBitmap().Height());
         d.findChild<QPushButton*>("btnCancel")->click();
     });
-    w_->RunCommand(EditorCommand::ImageFrame);
+    w_->RunCommand("ActImageBolder");
     EXPECT_EQ(seen, QSize(50, 40));
     EXPECT_EQ(w_->RootBitmap().Image(), pic.Image());
     EXPECT_EQ(w_->UndoCount(), 0);

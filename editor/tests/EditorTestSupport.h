@@ -45,8 +45,9 @@ protected:
         QApplication::clipboard()->clear();
         // Thumbnails of every look would be built for each test's empty folder; the
         // effect list has tests of its own.
-        EditorExtensions().fillEffectList = nullptr;
-        w_ = std::make_unique<TfrmPicDesigner>();
+        TEditorCommandTable table = DefaultEditorCommandTable();
+        table.fillEffectList = nullptr;
+        w_ = std::make_unique<TfrmPicDesigner>(std::move(table));
         TEditorPrompts& p = w_->Prompts();
         p.openPicture = [this](QWidget*, const std::string&) {
             ++log_.openAsked;

@@ -2,7 +2,7 @@
 #include "EditorTestSupport.h"
 #include "EffectCatalogue.h"
 
-#include "EditorExtensions.h"
+#include "EditorCommandTable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,7 +26,7 @@ TEST_F(EditorTest, EffectListBuildsThumbnailsOnceAndListsThemInFolderOrder) {
     TEffectList list(*w_);
     list.FillEffectList(folder);
     ASSERT_EQ(list.count(), 128);
-    EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files).size(), 128);
+    EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList({"*.png"}, QDir::Files).size(), 128);
     const QStringList names = Names(list);
     EXPECT_EQ(names.indexOf("gotham"), names.indexOf("GlowFilter") + 1);
     EXPECT_EQ(names.indexOf("Green Night"), names.indexOf("gotham") + 1);
@@ -57,32 +57,4 @@ TEST_F(EditorTest, DoubleClickedLookReplacesThePictureWithUndo) {
     EXPECT_EQ(w_->UndoCount(), 1);
     w_->UndoLastEdit();
     EXPECT_EQ(w_->RootBitmap().Width(), 30);
-}
-
-// A picture of the editor with the real list, for a person to look at: runs only with
-// PIXMORA_SHOT_DIR set (under Xvfb), e.g.
-//   PIXMORA_SHOT_DIR=/tmp/shots xvfb-run -a build/test/editor/editor_tests
-//       --gtest_filter=*EffectListShot*
-TEST_F(EditorTest, EffectListShot) {
-    const QString dir = qEnvironmentVariable("PIXMORA_SHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "set PIXMORA_SHOT_DIR to write the picture";
-    TEditorExtensions real;
-    InstallEditorExtensions(real);
-    EditorExtensions().fillEffectList = real.fillEffectList;
-    TfrmPicDesigner editor;
-    EditorExtensions().fillEffectList = nullptr;
-    QImage photo(qEnvironmentVariable("PIXMORA_SHOT_PHOTO", "/tmp/shots/photo.jpg"));
-    if (!photo.isNull()) {
-        photo = photo.convertToFormat(QImage::Format_ARGB32);
-        TSceneBitmap b(photo.width(), photo.height());
-        for (int y = 0; y < photo.height(); ++y)
-            std::memcpy(b.ScanLine(y), photo.constScanLine(y), size_t(photo.width()) * 4);
-        b.Changed();
-        editor.LoadDocument(b, true);
-    }
-    editor.resize(1400, 900);
-    editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-    QTest::qWait(300);
-    EXPECT_TRUE(editor.grab().save(dir + "/effect-list.png"));
 }

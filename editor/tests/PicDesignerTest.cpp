@@ -12,8 +12,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace pixmora;
 using namespace pixmora::test;
@@ -59,12 +62,11 @@ TEST_F(PicDesigner, StartsWithAnEmptyDocumentAndTheCommandsOfItsState) {
     EXPECT_EQ(w_->Action("ActUndo")->shortcut(), QKeySequence("Ctrl+Z"));
     EXPECT_EQ(w_->Action("ActFlipHorizontal")->shortcut(), QKeySequence("Ctrl+Alt+H"));
     for (const char* on : {"ActOpen", "ActSave", "ActPhotoCollage", "ActAddText", "ActCropImage",
-                           "ActAddShadow", "ActInvert", "ActHue", "ActLevels", "ActAbout", "ActResize",
-                           "ActImageBolder"})
+                           "ActAddShadow", "ActInvert", "ActHue", "ActLevels", "ActAbout",
+                           "ActResize", "ActImageBolder", "ActPencil", "ActMotionBlur"})
         EXPECT_TRUE(w_->Action(on)->isEnabled()) << on;
-    for (const char* off :
-         {"ActUndo", "ActMergeLayers", "ActScreenCapture", "ActSelection", "ActDrawObject",
-          "ActSkinWhite", "ActPencil", "ActTranslate"})
+    for (const char* off : {"ActUndo", "ActMergeLayers", "ActScreenCapture", "ActSelection",
+                            "ActDrawObject", "ActSkinWhite"})
         EXPECT_FALSE(w_->Action(off)->isEnabled()) << off;
 
     // The tool row in its order.
@@ -142,33 +144,51 @@ TEST_F(PicDesigner, FlatteningDrawsEffectsAtPictureScale) {
     EXPECT_LT(pic.Pixel(32, 32) & 0xFF, 0x80u);
 }
 
-TEST_F(PicDesigner, AutoZoomFitsLargePicturesAndKeepsTheZoomOfSmallOnes) {
+// The rules themselves are in CanvasLayoutTest; here the window follows them.
+TEST_F(PicDesigner, AutoZoomAndFitMoveTheBarTheLabelAndTheCanvas) {
     SetBackgroundSize(818, 537);
-    w_->ReplacePicture(Picture(2000, 3000));
-    w_->AutoZoomCanvas(); // 537 / 3000 → the bar's minimum
+    w_->Document().ReplacePicture(Picture(400, 1200));
+    w_->AutoZoomCanvas(); // 537 / 1200 → the bar's minimum
     EXPECT_EQ(w_->ZoomValue(), 5);
+    EXPECT_EQ(w_->findChild<QSlider*>("TrackScale")->value(), 5);
     EXPECT_EQ(Label(w_.get(), "labelScale")->text(), "Scale: 50%");
     EXPECT_DOUBLE_EQ(Canvas().ScaleX(), 0.5);
-    EXPECT_DOUBLE_EQ(Canvas().X(), (818 - 1000) / 2.0); // centred, no 5-pixel rule
-
-    w_->SetZoomValue(8);
-    w_->ReplacePicture(Picture(600, 400));
-    w_->AutoZoomCanvas();
-    EXPECT_EQ(w_->ZoomValue(), 8);
-    EXPECT_DOUBLE_EQ(Canvas().X(), (818 - 480) / 2.0);
-    EXPECT_DOUBLE_EQ(Canvas().Y(), (537 - 320) / 2.0);
+    EXPECT_DOUBLE_EQ(Canvas().Y(), (537 - 600) / 2.0); // centred, no 5-pixel rule
 
     // FitCanvas puts a canvas wider than the background 5 from the edge.
     w_->SetZoomValue(10);
-    w_->ReplacePicture(Picture(900, 300));
+    w_->Document().ReplacePicture(Picture(900, 300));
     EXPECT_DOUBLE_EQ(Canvas().X(), 5);
     EXPECT_DOUBLE_EQ(Canvas().Y(), (537 - 300) / 2.0);
-    // A canvas a little too wide zooms down to a step at which it fits (818 / 850
-    // would round up to 100 %).
-    w_->ReplacePicture(Picture(850, 300));
-    w_->AutoZoomCanvas();
-    EXPECT_EQ(w_->ZoomValue(), 9);
-    EXPECT_GE(Canvas().X(), 0);
+}
+
+// A portrait photo opens whole in the default window; a canvas larger than the view
+// even at the smallest zoom can be scrolled to, by the bars and by Shift+wheel.
+TEST_F(PicDesigner, OpenedPicturesAreShownWholeAndLargerCanvasesScroll) {
+    SetBackgroundSize(818, 537);
+    Open(Picture(741, 1000));
+    EXPECT_EQ(w_->ZoomValue(), 5);
+    EXPECT_GE(Canvas().Y(), 0);
+    EXPECT_LE(Canvas().Y() + 1000 * 0.5, 537);
+    auto* scroll = w_->findChild<QScrollArea*>("scrollDesigner");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+
+    w_->Document().ReplacePicture(Picture(2000, 200));
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(Canvas().X(), 5);
+    QScrollBar* across = scroll->horizontalScrollBar();
+    QTRY_COMPARE(across->maximum(), 5 + 1000 + 5 - scroll->viewport()->width());
+    QWheelEvent wheel(QPointF(100, 100), scroll->viewport()->mapToGlobal(QPointF(100, 100)),
+                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(scroll->viewport(), &wheel);
+    EXPECT_GT(across->value(), 0);
+
+    // Back to a picture that fits: no more scrolling.
+    w_->Document().ReplacePicture(Picture(300, 200));
+    QApplication::processEvents();
+    QTRY_COMPARE(across->maximum(), 0);
 }
 
 TEST_F(PicDesigner, DroppingThreeFilesLoadsOnlyTheFirst) {
@@ -196,7 +216,7 @@ TEST_F(PicDesigner, LoadingRefusesTinyAndUnreadablePicturesAndAsksAboutLargeOnes
     EXPECT_TRUE(out.IsEmpty());
 
     const std::string large = WritePicture("large.png", Picture(1100, 20));
-    TEditorDialogs& dialogs = EditorExtensions().dialogs;
+    TEditorDialogs& dialogs = w_->Table().dialogs;
     const auto saved = dialogs.resizeLargePicture;
     // Without the resize dialog a large picture is taken at its own size.
     dialogs.resizeLargePicture = nullptr;
@@ -364,10 +384,11 @@ TEST_F(PicDesigner, OnlinePacksAreListedAndAMissingPackLeavesTheListEmpty) {
     EXPECT_EQ(combo->count(), 23);
     QTRY_VERIFY_WITH_TIMEOUT(!w_->PictureListBusy(), 20000);
 
-    // A pack smaller than 32768 bytes counts as missing: the download window is asked
-    // for, and refusing leaves the list empty.
+    // A pack smaller than 32768 bytes counts as missing: from a server source the
+    // download window is asked for, and refusing leaves the list empty.
+    qputenv("PIXMORA_ASSET_SERVER", "http://127.0.0.1:9");
     std::vector<std::string> downloads;
-    TEditorDialogs& dialogs = EditorExtensions().dialogs;
+    TEditorDialogs& dialogs = w_->Table().dialogs;
     const auto saved = dialogs.downloadPack;
     dialogs.downloadPack = [&](QWidget*, const std::string& source, const std::string& target) {
         downloads.push_back(source + " -> " + target);
@@ -384,4 +405,5 @@ TEST_F(PicDesigner, OnlinePacksAreListedAndAMissingPackLeavesTheListEmpty) {
     EXPECT_EQ(downloads[0], "/photos/Hat.zip -> " + GetDataFolder() + "Hat.zip");
     EXPECT_EQ(w_->findChild<QListWidget*>("listPictures")->count(), 0);
     dialogs.downloadPack = saved;
+    qunsetenv("PIXMORA_ASSET_SERVER");
 }

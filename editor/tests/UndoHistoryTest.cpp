@@ -1,4 +1,5 @@
 #include "UndoHistory.h"
+#include "SnapshotCodec.h"
 #include "SysUtils.h"
 
 #include <QDir>
@@ -117,4 +118,39 @@ TEST(UndoHistory, OpaqueSnapshotsComeBackExactly) {
     ASSERT_TRUE(history.Pop(picture));
     EXPECT_EQ(MaxDifference(original, picture), 0);
     EXPECT_EQ(picture.Image(), original.Image());
+}
+
+// The snapshot format gives back every pixel: random values in every byte (so the
+// left-neighbour differences wrap in every lane), one-pixel-wide pictures, and a
+// picture large enough to be cut into several stripes.
+TEST(SnapshotCodec, RoundTripsExactlyAndRefusesDamagedData) {
+    std::uint32_t seed = 12345;
+    auto random = [&] { return seed = seed * 1664525u + 1013904223u; };
+    struct Case {
+        int w, h;
+    } cases[] = {{1, 1}, {1, 37}, {53, 1}, {64, 48}, {1200, 1000}};
+    for (const Case& c : cases) {
+        TSceneBitmap picture(c.w, c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                picture.SetPixel(x, y, (x + y) % 3 ? random() : 0xFF000000u | (x * 3 + y));
+        picture.Changed();
+        const std::vector<std::uint8_t> bytes = EncodeSnapshot(picture);
+        TSceneBitmap back;
+        ASSERT_TRUE(DecodeSnapshot(bytes, back)) << c.w << " x " << c.h;
+        EXPECT_EQ(back.Image(), picture.Image()) << c.w << " x " << c.h;
+    }
+
+    const std::vector<std::uint8_t> good = EncodeSnapshot(Photo(40, 30, 200));
+    TSceneBitmap untouched(2, 2, 0xFF123456u);
+    const QImage before = untouched.Image();
+    std::vector<std::uint8_t> damaged = good;
+    damaged[damaged.size() / 2] ^= 0x5A;
+    for (const std::vector<std::uint8_t>& bad :
+         {std::vector<std::uint8_t>(good.begin(), good.end() - 1),
+          std::vector<std::uint8_t>(good.begin(), good.begin() + 20), damaged,
+          std::vector<std::uint8_t>{'P', 'N', 'G'}}) {
+        EXPECT_FALSE(DecodeSnapshot(bad, untouched));
+        EXPECT_EQ(untouched.Image(), before);
+    }
 }

@@ -105,11 +105,11 @@ void Levels(Img& w, std::initializer_list<LevelsSetting> settings) {
     TgmLevelsTool tool{Img()};
     for (const LevelsSetting& s : settings) {
         tool.SetChannel(s.channel);
-        tool.SetLowInput(s.inLow);
-        tool.SetHighInput(s.inHigh);
-        tool.SetGamma(s.gamma);
-        tool.SetLowOutput(s.outLow);
-        tool.SetHighOutput(s.outHigh);
+        tool.SetLowInput(s.input.low);
+        tool.SetHighInput(s.input.high);
+        tool.SetGamma(s.gammaValue.value);
+        tool.SetLowOutput(s.output.low);
+        tool.SetHighOutput(s.output.high);
     }
     tool.BuildLut(3);
     ApplyLut(tool.Lut(), w, w, chRGB);
@@ -141,7 +141,7 @@ void Balance(const Img& src, Img& dst, Shift shadows, Shift midtones, Shift high
 void Mixer(Img& w, std::initializer_list<MixerRow> rows) {
     TgmChannelMixer mixer;
     for (const MixerRow& r : rows) {
-        mixer.SetOutputChannel(r.output);
+        mixer.SetOutputChannel(r.output - R); // the mixer counts red as 0
         mixer.SetRedGain(r.red);
         mixer.SetGreenGain(r.green);
         mixer.SetBlueGain(r.blue);
@@ -164,32 +164,6 @@ void Blur(Img& w, double radius) {
     TgmGimpGaussianBlur blur;
     blur.SetRadius(radius);
     blur.Apply(w);
-}
-
-void TwoColourMultiply(Img& w, TColor32 colour, int colourOpacity, int pixelOpacity) {
-    const double sa = 1.0 - colourOpacity / 255.0, sp = 1.0 - pixelOpacity / 255.0;
-    const double l = std::clamp(sa + sp - sa * sp, 0.0, 1.0);
-    const std::uint8_t alpha = std::uint8_t(std::clamp(RoundEven((1.0 - l) * 255.0), 0.0, 255.0));
-    auto channel = [&](int a8, int p8) {
-        const double a = a8 / 255.0, p = p8 / 255.0;
-        const double v = sa * a * sp * p + sa * a * (1 - sp) + sp * p * (1 - sa);
-        const double out = std::abs(l) <= 0.000001 ? v * 255.0 : RoundEven(v * 255.0 / l);
-        return int(std::clamp(out, 0.0, 255.0));
-    };
-    // Each output channel depends on one input channel only: three 256-entry tables.
-    std::uint8_t table[3][256];
-    const int ac[3] = {RedComponent(colour), GreenComponent(colour), BlueComponent(colour)};
-    for (int c = 0; c < 3; ++c)
-        for (int p = 0; p < 256; ++p)
-            table[c][p] = std::uint8_t(channel(ac[c], p));
-    ParallelRows(w.Height(), w.Width(), [&](int y) {
-        TColor32* row = w.ScanLine(y);
-        for (int x = 0; x < w.Width(); ++x) {
-            const TColor32 p = row[x];
-            row[x] = Color32(table[0][RedComponent(p)], table[1][GreenComponent(p)],
-                             table[2][BlueComponent(p)], alpha);
-        }
-    });
 }
 
 void OverlayImage(Img& w, const Img& overlay) {

@@ -87,12 +87,45 @@ void HSL(Img& w, double hue, double saturation, double lightness);
 // cannot be loaded leaves the image unchanged.
 void Curves(Img& w, std::string_view name);
 
-// Levels[ch: in a–b, γ g, out c–d; ...] with channel 0 all, 1 R, 2 G, 3 B.
+// The channels a levels row or a mixer row names: all three (the value channel of
+// levels), red, green or blue.
+enum Channel : int { All = 0, R = 1, G = 2, B = 3 };
+
+// Levels[ch: in a–b, γ g, out c–d; ...], each row written as its definition reads,
+// with the parts that differ from the identity: {R, in(0, 228), out(23, 255)},
+// {All, in(9, 255), gamma(0.91), out(7, 255)}, {G, gamma(1.06)}.
+struct InRange {
+    int low = 0, high = 255;
+};
+struct OutRange {
+    int low = 0, high = 255;
+};
+struct GammaValue {
+    double value = 1.0;
+};
+constexpr InRange in(int low, int high) {
+    return {low, high};
+}
+constexpr OutRange out(int low, int high) {
+    return {low, high};
+}
+constexpr GammaValue gamma(double value) {
+    return {value};
+}
 struct LevelsSetting {
-    int channel;
-    int inLow = 0, inHigh = 255;
-    double gamma = 1.0;
-    int outLow = 0, outHigh = 255;
+    template <class... Parts>
+    constexpr LevelsSetting(Channel channel, Parts... parts) : channel(channel) {
+        (Set(parts), ...);
+    }
+    Channel channel;
+    InRange input;
+    GammaValue gammaValue;
+    OutRange output;
+
+private:
+    constexpr void Set(InRange r) { input = r; }
+    constexpr void Set(GammaValue g) { gammaValue = g; }
+    constexpr void Set(OutRange r) { output = r; }
 };
 void Levels(Img& w, std::initializer_list<LevelsSetting> settings);
 void AutoLevels(Img& w);
@@ -107,9 +140,9 @@ inline void Balance(Img& w, Shift s, Shift m, Shift h, bool preserveLuminosity) 
     Balance(w, w, s, m, h, preserveLuminosity);
 }
 
-// Mixer[X = r·R + g·G + b·B + c]: one output row (0 red, 1 green, 2 blue).
+// Mixer[X = r·R + g·G + b·B + c]: one output row, {X, r, g, b, c} with X one of R, G, B.
 struct MixerRow {
-    int output;
+    Channel output;
     float red, green, blue, constant = 0;
 };
 void Mixer(Img& w, std::initializer_list<MixerRow> rows);
@@ -118,9 +151,6 @@ void MonoRed(Img& w);
 
 void Blur(Img& w, double radius);
 
-// Two-colour multiply composite of a colour (opacity parameter oa, 0 = opaque) over every
-// pixel (opacity parameter op).
-void TwoColourMultiply(Img& w, TColor32 colour, int colourOpacity, int pixelOpacity);
 // Overlay image X: X stretched over the whole of W with alpha blending.
 void OverlayImage(Img& w, const Img& overlay);
 

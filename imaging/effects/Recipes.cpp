@@ -1,7 +1,6 @@
 // The recipes of the named looks. Each reads step for step like its definition in the
 // recipe notation; the notation's vocabulary is in RecipeSteps.h.
 #include "Recipes.h"
-#include "EffectCatalogue.h"
 
 #include "AssetPacks.h"
 #include "ColorSpace.h"
@@ -10,9 +9,7 @@
 #include "PixelOps.h"
 #include "RecipeSteps.h"
 
-#include <chrono>
 #include <cmath>
-#include <random>
 
 namespace pixmora::recipe {
 
@@ -66,28 +63,22 @@ void CanvasTexture(Img& w, int depth) {
     }
 }
 
-void FillRect(Img& c, int x0, int y0, int x1, int y1, TColor32 colour) {
-    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
-    x1 = std::min(x1, c.Width()), y1 = std::min(y1, c.Height());
-    for (int y = y0; y < y1; ++y)
-        std::fill(c.ScanLine(y) + x0, c.ScanLine(y) + std::max(x0, x1), colour);
-}
-
 // The random colour bands: horizontal bands of height a, or vertical ones of width a.
-void RandomColorBands(Img& w, int amount, bool vertical) {
+void RandomColorBands(Img& w, int amount, bool vertical, const TRandomSource& random) {
     const int a = std::clamp(amount, 50, 200);
     Img c = Blank(w);
     const int extent = vertical ? w.Width() : w.Height();
     const int n = extent / a, r = extent % a;
-    std::mt19937 random(unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::uniform_int_distribution<int> channel(0, 254);
+    TRandomStream draw(random);
+    const auto channel = [&] { return std::uint8_t(draw.Below(255)); }; // 0..254
     int start = r == 0 ? 0 : r / 2 - a;
     for (int i = 0; i < n + 2; ++i, start += a) {
-        const TColor32 colour = Color32(channel(random), channel(random), channel(random));
+        const std::uint8_t red = channel(), green = channel(), blue = channel();
+        const TColor32 colour = Color32(red, green, blue);
         if (vertical)
-            FillRect(c, start, 0, start + a, c.Height(), colour);
+            c.FillRectS(start, 0, start + a, c.Height(), colour);
         else
-            FillRect(c, 0, start, c.Width(), start + a, colour);
+            c.FillRectS(0, start, c.Width(), start + a, colour);
     }
     Blend(w, c, bmSoftLight, 255);
 }
@@ -99,7 +90,12 @@ std::unique_ptr<TBitmap32> Stretched(const Img& w, std::unique_ptr<TBitmap32> pi
     return d;
 }
 
-} // namespace
+// Recipes that overlay a frame mask load it for the run and free it afterwards; without
+// the mask they run without it.
+void WithMask(Img& w, const char* resource, void (*look)(Img&, const Img*)) {
+    std::unique_ptr<TBitmap32> mask = LoadPngResource(resource);
+    look(w, mask.get());
+}
 
 void ApplyCanvas(Img& w) {
     CanvasTexture(w, 3);
@@ -110,16 +106,16 @@ void Brannan(Img& w) {
     Grayscale(c);
     HSL(w, 100, 70, 100);
     Blend(w, c, bmOverlay, 94);
-    Levels(w, {{0, 0, 255, 1.0, 9, 255},
-               {1, 0, 228, 1.0, 23, 255},
-               {2, 0, 255, 1.0, 3, 255},
-               {3, 0, 239, 1.0, 12, 255}});
+    Levels(w, {{All, out(9, 255)},
+               {R, in(0, 228), out(23, 255)},
+               {G, out(3, 255)},
+               {B, in(0, 239), out(12, 255)}});
     BrightnessShift(w, -10);
     Contrast(w, 5);
-    Levels(w, {{0, 9, 255, 0.91, 7, 255},
-               {1, 0, 255, 1.0, 9, 255},
-               {2, 0, 224, 1.0, 3, 255},
-               {3, 0, 255, 0.94, 18, 255}});
+    Levels(w, {{All, in(9, 255), gamma(0.91), out(7, 255)},
+               {R, out(9, 255)},
+               {G, in(0, 224), out(3, 255)},
+               {B, gamma(0.94), out(18, 255)}});
     BrightnessShift(w, -4);
     Contrast(w, -1);
     Contrast(w, 14);
@@ -171,16 +167,16 @@ void CrossProcessing2(Img& w) {
     GradientMap(c, {{0.25, 0xFF0066CC}, {0.5, 0xFF006600}, {0.75, 0xFFFFCC99}}, false);
     Blur(c, 6);
     Blend(w, c, bmSoftLight, 255);
-    Levels(w, {{0, 10, 240}});
+    Levels(w, {{All, in(10, 240)}});
 }
 
 void Earlbird(Img& w) {
     HSL(w, 100, 68, 101);
-    Levels(w, {{0, 0, 255, 1.19}, {1, 0, 255, 1.0, 27, 255}});
+    Levels(w, {{All, gamma(1.19)}, {R, out(27, 255)}});
     BrightnessShift(w, 15);
     Contrast(w, 36);
     HSL(w, 100, 83, 100);
-    Levels(w, {{0, 0, 235, 0.92}});
+    Levels(w, {{All, in(0, 235), gamma(0.92)}});
     Blend(w, 0xFFFCF3D6, bmMultiply, 255);
     Img c = Blank(w);
     Vignette(c, 0x00FFFFFF, 0xFFB8B8B8, bmNormal, 1.2);
@@ -208,7 +204,7 @@ void FrostBite(Img& w) {
     Balance(w, d, {-100, -36, 37}, {100, -11, 28}, {-47, 8, -27}, noL);
     Blend(w, d, bmNormal, 28);
     Balance(w, {}, {-100, -46, 28}, {}, L);
-    Levels(w, {{0, 18, 208, 2.1}});
+    Levels(w, {{All, in(18, 208), gamma(2.1)}});
     Contrast(w, 50);
     Blend(w, c, bmNormal, 125);
 }
@@ -221,20 +217,20 @@ void Gotham(Img& w, int border, TColor32 borderColour) {
     SigmoidContrast(c, 1);
     SigmoidContrast(c, 1);
     w.SetSize(c.Width() + 2 * border, c.Height() + 2 * border, borderColour);
-    for (int y = 0; y < c.Height(); ++y)
-        std::copy_n(c.ScanLine(y), c.Width(), w.ScanLine(y + border) + border);
+    c.SetDrawMode(dmOpaque); // its pixels replace the border colour
+    c.DrawTo(w, border, border);
 }
 
-void HRandomColorBand(Img& w, int amount) {
-    RandomColorBands(w, amount, false);
+void HRandomColorBand(Img& w, const TRandomSource& random) {
+    RandomColorBands(w, 100, false, random);
 }
-void VRandomColorBand(Img& w, int amount) {
-    RandomColorBands(w, amount, true);
+void VRandomColorBand(Img& w, const TRandomSource& random) {
+    RandomColorBands(w, 100, true, random);
 }
 
 void HappyTone(Img& w) {
-    Contrast(w, 50, csBlue);
-    Contrast(w, 80, csGreen);
+    Contrast(w, 50, chBlue);
+    Contrast(w, 80, chGreen);
     Group(w, {WithColour(bmMultiply, 0xFFFFF799, 77), WithColour(bmLighten, 0xFF750202, 255)});
 }
 
@@ -268,15 +264,15 @@ void Inkwell(Img& w) {
 void Kelvin(Img& w, const Img* mask) {
     AutoGamma(w);
     HSL(w, 100, 50, 120);
-    TwoColourMultiply(w, 0xFFFF9900, 254, 254);
+    TwoColorMultiply(w, 0xFFFF9900, 254, 254);
     if (mask) OverlayImage(w, *mask);
 }
 
 void Lomo(Img& w) {
-    Contrast(w, 170, csRed);
-    Contrast(w, 170, csRed);
-    Contrast(w, 170, csGreen);
-    Contrast(w, 170, csGreen);
+    Contrast(w, 170, chRed);
+    Contrast(w, 170, chRed);
+    Contrast(w, 170, chGreen);
+    Contrast(w, 170, chGreen);
     Vignette(w, 0xFFFFFFFF, 0xFF000000, bmMultiply, 1);
 }
 
@@ -339,7 +335,7 @@ void SoftElegance(Img& w) {
     HSL(w, 100, 50, 100);
     Balance(w, {}, {-17, 16, -20}, {}, L);
     Curves(w, "SoftElegance");
-    Levels(w, {{0, 51, 249}});
+    Levels(w, {{All, in(51, 249)}});
     Img c = Copy(w);
     Blur(c, 28);
     Blend(w, c, bmNormal, 38);
@@ -384,17 +380,19 @@ void WaterExposure(Img& w) {
 }
 
 void XProll(Img& w) {
-    Levels(w,
-           {{0, 0, 255, 0.77}, {1, 28, 255, 1.09}, {2, 0, 255, 1.06}, {3, 0, 255, 1.15, 45, 255}});
+    Levels(w, {{All, gamma(0.77)},
+               {R, in(28, 255), gamma(1.09)},
+               {G, gamma(1.06)},
+               {B, gamma(1.15), out(45, 255)}});
     BrightnessShift(w, 12);
     Contrast(w, 60);
-    Levels(w, {{0, 15, 243, 1.03, 0, 238},
-               {1, 49, 255, 2.35, 11, 232},
-               {2, 0, 255, 1.15, 0, 250},
-               {3, 0, 255, 0.58, 56, 238}});
+    Levels(w, {{All, in(15, 243), gamma(1.03), out(0, 238)},
+               {R, in(49, 255), gamma(2.35), out(11, 232)},
+               {G, gamma(1.15), out(0, 250)},
+               {B, gamma(0.58), out(56, 238)}});
     Contrast(w, 36);
-    Levels(w, {{3, 0, 255, 1.0, 0, 241}});
-    Levels(w, {{3, 0, 255, 1.0, 14, 255}});
+    Levels(w, {{B, out(0, 241)}});
+    Levels(w, {{B, out(14, 255)}});
     Blend(w, 0xFFFCFFEB, bmMultiply, 255);
 }
 
@@ -406,8 +404,8 @@ void BlueBreeze(Img& w) {
         {.opacity = opaque,
          .stops = {{0, 0xFF97461A}, {0.3, 0xFFFBD8C5}, {0.73, 0xFF958181}, {1, 0xFF5F7287}}});
     Blend(w, c, bmHardLight, 128);
-    Mixer(w, {{2, 0.12f, 0, 0.64f}});
-    Mixer(w, {{2, -0.1f, 0.26f, 1.02f}});
+    Mixer(w, {{B, 0.12f, 0, 0.64f}});
+    Mixer(w, {{B, -0.1f, 0.26f, 1.02f}});
     Curves(w, "BlueBreeze2");
     Group(w, {WithColour(bmHue, 0xFF792C31, 51), WithColour(bmDifference, 0xFF942323, 51),
               WithColour(bmSoftLight, 0xFFA5BFDF, 51)});
@@ -602,7 +600,7 @@ struct SunSettings {
 void Sun(Img& w, const SunSettings& s) {
     Img c;
     SummerOpening(w, c, s.curves1, 0xFFD68637, s.washAngle, s.washAlpha);
-    Levels(w, {{0, 10, 244, 0.97, 0, 246}});
+    Levels(w, {{All, in(10, 244), gamma(0.97), out(0, 246)}});
     Blank(c, w, 0x00FFFFFF);
     RadialGradient(
         c, {s.glowAngle, 2.2, 0.296, -0.237},
@@ -642,7 +640,7 @@ void YellowBurst(Img& w) {
          .midAt = 2});
     Blur(c, 20);
     Blend(w, c, bmSoftLight, 128);
-    Mixer(w, {{2, 0.14f, 0.14f, 0.72f}});
+    Mixer(w, {{B, 0.14f, 0.14f, 0.72f}});
     Curves(w, "YellowBurst2");
     Group(w, {WithColour(bmOverlay, 0xFF71CA60, 128), WithColour(bmHue, 0xFF946F66, 128),
               WithColour(bmExclusion, 0xFF020C27, 153)});
@@ -654,13 +652,152 @@ void YellowBurst(Img& w) {
     Copy(c, w);
     Curves(c, "YellowBurst3");
     Blend(w, c, bmNormal, 153);
-    Mixer(w, {{0, 0.86f, 0, 0.18f}, {1, 0, 1, 0}, {2, -0.04f, -0.02f, 1.06f}});
+    Mixer(w, {{R, 0.86f, 0, 0.18f}, {G, 0, 1, 0}, {B, -0.04f, -0.02f, 1.06f}});
     Group(w, {WithColour(bmOverlay, 0xFFEFD973, 51), WithColour(bmExclusion, 0xFF010413, 128)});
     Blank(c, w);
     RadialGradient(c, {60, 2.0},
                    {.opacity = fading, .stops = {{0, 0xFFFFE7CD}, {0.3, 0xFF826545}}});
     Blend(w, c, bmOverlay, 64);
     Balance(w, {}, {}, {4, 0, 0}, noL);
+}
+
+} // namespace
+
+// The looks in thumbnail order. A look without a recipe yet is a name alone; adding one
+// is a row here and its function above.
+constexpr TLook kLooks[] = {
+    {"Apply Canvas", ApplyCanvas},
+    {"Apply Image"},
+    {"ArgentaFilter1"},
+    {"ArgentaFilter2"},
+    {"ArgentaFilter3"},
+    {"AureaFilter"},
+    {"Blue Breeze", BlueBreeze},
+    {"Blue Night", BlueNight},
+    {"Brannan", Brannan},
+    {"Broken Camera", BrokenCamera},
+    {"Cartoon"},
+    {"Closer Black-White", CloserBlackWhite},
+    {"Coffee", Coffee},
+    {"Cold Colors", ColdColors},
+    {"Color Emboss", ColorEmboss},
+    {"Color Sketch"},
+    {"ColorfulGlowFilter"},
+    {"ContrastDesatFilter1"},
+    {"ContrastDesatFilter2"},
+    {"ContrastDesatFilter3"},
+    {"ContrastFilter1"},
+    {"Copper", Copper},
+    {"Cross Processging2", CrossProcessing2},
+    {"Cross Processging", CrossProcessing},
+    {"Diabolical"},
+    {"Dark Magic", DarkMagic},
+    {"Earlbird", Earlbird},
+    {"ExtremeVintageFilter1"},
+    {"ExtremeVintageFilter2"},
+    {"ExtremeVintageFilter3"},
+    {"FashionMagFilter3"},
+    {"Foliage", Foliage},
+    {"Frost Bite", FrostBite},
+    {"gotham", [](Img& w) { Gotham(w, 20, 0xFF000000); }},
+    {"GhostGlowFilter"},
+    {"Green Night", GreenNight},
+    {"Happy Tone", HappyTone},
+    {"Hard Love", HardLove},
+    {"HDR Heavy"},
+    {"HDR Normal"},
+    {"H-Random Color Band", HRandomColorBand},
+    {"In Fection", InFection},
+    {"In Front Light", InFrontLight},
+    {"Inkwell", Inkwell},
+    {"kelvin", [](Img& w) { WithMask(w, "QRX_MASK2", Kelvin); }},
+    {"Lomo", Lomo},
+    {"LumaFilter"},
+    {"MagicFilter"},
+    {"Missing Mile", MissingMile},
+    {"Mono Emboss"},
+    {"Mono Sketch"},
+    {"Nashville", [](Img& w) { WithMask(w, "QRX_MASK3", Nashville); }},
+    {"Night Film"},
+    {"Old Photo"},
+    {"OldSchoolFilter1"},
+    {"OldSchoolFilter2"},
+    {"OldSchoolFilter3"},
+    {"Overall Mood Happyness", [](Img& w) { Curves(w, "OverallMoodHappyness"); }},
+    {"Overall Mood Sadness", [](Img& w) { Curves(w, "OverallMoodSadness"); }},
+    {"Pencil"},
+    {"Polaroid", [](Img& w) { Polaroid(w, 0xFF000032); }},
+    {"Polka Dot", PolkaDot},
+    {"PsychoFilter1"},
+    {"PsychoFilter2"},
+    {"PsychoFilter3"},
+    {"Purple Summer", PurpleSummer},
+    {"Rainbow", Rainbow},
+    {"Regressive Noise"},
+    {"Retro Feeling-Burned", [](Img& w) { Curves(w, "RetroFeelingBurned"); }},
+    {"Retro Feeling-Dodged", [](Img& w) { Curves(w, "RetroFeelingDodged"); }},
+    {"Semi Vintage Red", SemiVintageRed},
+    {"Sea Tuneup", SeaTuneup},
+    {"Sky Enhancer", SkyEnhancer},
+    {"Soft Elegance", SoftElegance},
+    {"Soft Love", SoftLove},
+    {"SmartBlackWhiteFilter1"},
+    {"SmartBlackWhiteFilter2"},
+    {"SmartBlackWhiteFilter3"},
+    {"Smart Sepia", SmartSepia},
+    {"Smart Cold", SmartCold},
+    {"StreamFilter"},
+    {"Sundown", Sundown},
+    {"Sunlight", Sunlight},
+    {"Sunshine Beach", [](Img& w) { WithMask(w, "QRX_MASK2", SunshineBeach); }},
+    {"Toaster", Toaster},
+    {"V-Random Color Band", VRandomColorBand},
+    {"Water Exposure", WaterExposure},
+    {"XProll", XProll},
+    {"Yellow Burst", YellowBurst},
+    {"LodFilter"},
+    {"DarkVintageFilter"},
+    {"CopperFilter2"},
+    {"DarkFilter"},
+    {"DarkFilter2"},
+    {"DarkerHueFilter"},
+    {"OldTonesFilter"},
+    {"VintageFilter1"},
+    {"VintageFilter2"},
+    {"VintageFilter3"},
+    {"YellowBreezeFilter"},
+    {"SoftPastelFilter"},
+    {"BlossomFilter1"},
+    {"BlossomFilter2"},
+    {"BlossomFilter3"},
+    {"BlossomFilter4"},
+    {"BlossomFilter5"},
+    {"FishEyeFilter"},
+    {"PaleFilter"},
+    {"ShareefFilter"},
+    {"EraseEveryOtherRowFilter"},
+    {"EraseEveryOtherColumnFilter"},
+    {"ColorfulCandyFilter"},
+    {"RedBluePossessionFilter"},
+    {"GreenVibeFilter"},
+    {"WarmAutumnFilter"},
+    {"ColdAutumnFilter"},
+    {"DisturbanceFilter"},
+    {"DreamyCreamyFilter"},
+    {"BloatFilter"},
+    {"ShrinkFilter"},
+    {"MeltFilter"},
+    {"ColorfulFilter"},
+    {"BumpmapFilter"},
+    {"GlowFilter"},
+    {"SweetMemoryFilter"},
+    {"WeddingFilter1"},
+    {"WeddingFilter2"},
+    {"WeddingFilter3"},
+};
+
+std::span<const TLook> Looks() {
+    return kLooks;
 }
 
 } // namespace pixmora::recipe

@@ -7,6 +7,7 @@
 
 #include "ParallelRows.h"
 #include "SimdLevel.h"
+#include "SimdTestLevels.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -412,11 +413,7 @@ void PairTile(int tile, int fa, int ba, TBitmap32& src, TBitmap32& dst) {
 // The instruction sets of the row kernels this processor can run; each test that uses
 // them leaves the best one selected.
 std::vector<std::string> InstructionSets() {
-    std::vector<std::string> sets;
-    for (const char* name : {"sse2", "avx2", "avx512"})
-        if (simd::SetLevel(name)) sets.push_back(name);
-    simd::SetLevel("best");
-    return sets;
+    return test::SimdLevelsToTest();
 }
 
 // Every pair through BlendImage and BlendImageOpaque on opaque images (the vector paths),

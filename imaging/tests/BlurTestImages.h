@@ -1,7 +1,9 @@
 #pragma once
 // Small generated images and helpers shared by the blur tests.
 #include "Bitmap32.h"
+#include "ParallelRows.h"
 #include "SimdLevel.h"
+#include "SimdTestLevels.h"
 
 #include <omp.h>
 
@@ -30,18 +32,23 @@ inline TBitmap32 RandomImage(int w, int h, unsigned seed, int alphaMix = 1) {
     return b;
 }
 
-// Runs f with the given OpenMP thread count, restoring the previous count.
+// Runs f with the given OpenMP thread count, restoring the previous count. Small test
+// images are threaded too (they would otherwise stay on one thread).
 template <class F> void WithThreads(int n, F f) {
-    const int before = omp_get_max_threads();
+    const int before = omp_get_max_threads(), minPixels = MinParallelPixels();
     omp_set_num_threads(n);
+    MinParallelPixels() = 0;
     f();
+    MinParallelPixels() = minPixels;
     omp_set_num_threads(before);
 }
 
 // Runs f once per instruction-set level the processor has, then returns to the best.
 template <class F> void ForEachSimdLevel(F f) {
-    for (const char* level : {"sse2", "avx2", "avx512"})
-        if (simd::SetLevel(level)) f(level);
+    for (const std::string& level : test::SimdLevelsToTest()) {
+        simd::SetLevel(level.c_str());
+        f(level.c_str());
+    }
     simd::SetLevel("best");
 }
 

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace pixmora;
 using pixmora::test::LevelsImage;
@@ -154,7 +157,7 @@ TEST(Curves, ExecuteAppliesColourThenValueCurve) {
             std::clamp(Rnd(interp(0, interp(ch, level / 255.0)) * 255 + 0.5), 0, 255));
     };
     TBitmap32 dst;
-    tool.Execute(dst, 7);
+    tool.Execute(dst, chRGB);
     for (int y = 0; y < src.Height(); ++y)
         for (int x = 0; x < src.Width(); ++x) {
             const TColor32 s = src.Pixel(x, y);
@@ -288,8 +291,22 @@ std::vector<std::uint8_t> HandMadeFile(int version = 1, int tables = 3,
     return b;
 }
 
+// Files of the tests go to a temporary folder of their own, removed at exit.
+std::string TempFolder() {
+    static const struct Folder {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("pixmora-curves-test-" + std::to_string(::getpid()));
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } folder;
+    return folder.path.string();
+}
+
 std::string WriteTemp(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const std::string path = std::string(PIXMORA_TEST_OUTPUT_DIR) + "/" + name;
+    const std::string path = TempFolder() + "/" + name;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
@@ -363,7 +380,7 @@ TEST(CurvesFile, MissingFileLeavesTheMessage) {
     std::istringstream bad("nonsense");
     EXPECT_FALSE(tool.LoadFromStream(bad));
     const std::string message = tool.ErrorMessage();
-    EXPECT_FALSE(tool.LoadFromFile(std::string(PIXMORA_TEST_OUTPUT_DIR) + "/no such.gcv"));
+    EXPECT_FALSE(tool.LoadFromFile(TempFolder() + "/no such.gcv"));
     EXPECT_EQ(tool.ErrorMessage(), message);
 }
 
@@ -398,7 +415,7 @@ TEST(CurvesFile, HostileValuesCannotReachOutsideTheTables) {
     EXPECT_EQ(tool.Channel(), 0);
     tool.Curves().CalculateCurve(0);
     TBitmap32 dst;
-    tool.Execute(dst, 7);
+    tool.Execute(dst, chRGB);
 }
 
 // Damaged files: random bytes overwritten and random lengths cut; reading and applying
@@ -420,7 +437,7 @@ TEST(CurvesFile, DamagedFilesAreReadSafely) {
             tool.Curves().CalculateCurve(ch);
         tool.SetCurveType(1 - tool.CurveType());
         TBitmap32 dst;
-        tool.Execute(dst, 7);
+        tool.Execute(dst, chRGB);
         TBitmap32 graph(256, 256), bar(256, 12);
         tool.DrawGraph(graph);
         tool.DrawXRange(bar);
@@ -453,7 +470,7 @@ TEST(CurvesFile, WrittenPresetReadsBackToTheSameResult) {
     TgmCurvesTool expected(img);
     expected.Curves() = writer.Curves();
     TBitmap32 want;
-    expected.Execute(want, 7);
+    expected.Execute(want, chRGB);
 
     TgmCurvesTool reader(img);
     reader.BuildLut(3);
@@ -465,7 +482,7 @@ TEST(CurvesFile, WrittenPresetReadsBackToTheSameResult) {
     writer.BuildLut(3);
     EXPECT_EQ(reader.Lut().Luts, writer.Lut().Luts); // the block holds the built tables
     TBitmap32 got;
-    reader.Execute(got, 7);
+    reader.Execute(got, chRGB);
     EXPECT_EQ(got, want);
     std::remove(path.c_str());
 }

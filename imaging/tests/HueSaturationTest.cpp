@@ -3,6 +3,7 @@
 #include "BrightnessContrast.h"
 #include "ColorBalance.h"
 #include "ColorSpace.h"
+#include "ParallelRows.h"
 #include "PixelOps.h"
 
 #include <gtest/gtest.h>
@@ -79,9 +80,9 @@ TEST(BrightnessContrast, EqualsBrightnessThenContrastPasses) {
     const TBitmap32 src = RandomImage(40, 30, 12);
     for (auto [b, k] : {std::pair{0, 0}, {35, 0}, {0, -60}, {-100, 100}, {100, -100}, {17, 43}}) {
         TBitmap32 expected(src.Width(), src.Height());
-        BrightnessChannels(src, expected, b, csRGB);
+        BrightnessChannels(src, expected, b, chRGB);
         const TBitmap32 copy = expected;
-        ContrastCopy(copy, expected, 3 * k, csRGB);
+        ContrastCopy(copy, expected, 3 * k, chRGB);
         TBitmap32 dst;
         TgmBrightnessContrast::Execute(src, dst, b, k);
         EXPECT_EQ(dst, expected) << b << " " << k;
@@ -91,8 +92,9 @@ TEST(BrightnessContrast, EqualsBrightnessThenContrastPasses) {
 TEST(HueSaturation, ThreadCountDoesNotChangeResults) {
     const TBitmap32 src = RandomImage(64, 64, 30);
     auto run = [&](int threads) {
-        const int old = omp_get_max_threads();
+        const int old = omp_get_max_threads(), oldMin = MinParallelPixels();
         omp_set_num_threads(threads);
+        MinParallelPixels() = 0; // thread even this small image
         std::vector<TBitmap32> out(3);
         TgmHueSaturation::Execute(src, out[0], TgmHueSaturation::HLS, 12, 34, -5);
         TgmHueSaturation::Execute(src, out[1], TgmHueSaturation::HSV, -12, 34, 5);
@@ -101,6 +103,7 @@ TEST(HueSaturation, ThreadCountDoesNotChangeResults) {
         out[2] = src;
         balance.Execute(out[2]);
         omp_set_num_threads(old);
+        MinParallelPixels() = oldMin;
         return out;
     };
     EXPECT_EQ(run(1), run(3));

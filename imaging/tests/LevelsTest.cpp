@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace pixmora;
@@ -56,7 +57,7 @@ TEST_P(LevelsExecute, MatchesPerPixelFormula) {
         all[l.channel] = l;
     }
     TBitmap32 dst;
-    tool.Execute(dst, 7);
+    tool.Execute(dst, chRGB);
     auto map = [&](int ch, int level) {
         // The colour channel's own levels, then the value channel's.
         const double v = Level(all[0], Level(all[ch], level / 255.0));
@@ -83,6 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LevelsCase>& info) { return info.param.name; });
 
 } // namespace
+
+// The channel set is a type of its own: a bare number (3 once meant red and green where
+// all three were intended) does not compile.
+static_assert(!std::is_convertible_v<int, TChannelSet>);
+static_assert(
+    !std::is_invocable_v<decltype(&TgmLevelsTool::Execute), TgmLevelsTool&, TBitmap32&, int>);
+static_assert(Has(chRGB, chBlue) && !Has(chRed | chGreen, chBlue) &&
+              !Has(chRGB, TChannelSet::None));
 
 TEST(Levels, ResetTableAddsHalfBeforeRoundingToEven) {
     TgmLevelsTool tool(TBitmap32(1, 1));

@@ -1,6 +1,7 @@
 #include "AdjustTestUtil.h"
 #include "Histogram.h"
 #include "Lut.h"
+#include "ParallelRows.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -20,18 +21,18 @@ TgmGimpLut RandomLut(int n, unsigned seed) {
     return lut;
 }
 
-// The plain per-pixel rule.
+// The plain per-pixel rule on the flag bits: 1 red, 2 green, 4 blue, 8 grey.
 TColor32 LutReference(const TgmGimpLut& lut, TColor32 c, int channels) {
     auto table = [&](int i, int v) { return i < lut.NChannels ? lut.Luts[i][v] : v; };
     const int a = AlphaComponent(c), r = RedComponent(c), g = GreenComponent(c),
               b = BlueComponent(c);
-    if (channels & chGrey) {
+    if (channels & 8) {
         const auto v = std::uint8_t(table(2, b));
         return Color32(v, v, v, std::uint8_t(a));
     }
-    return Color32(std::uint8_t(channels & chRed ? table(0, r) : r),
-                   std::uint8_t(channels & chGreen ? table(1, g) : g),
-                   std::uint8_t(channels & chBlue ? table(2, b) : b), std::uint8_t(a));
+    return Color32(std::uint8_t(channels & 1 ? table(0, r) : r),
+                   std::uint8_t(channels & 2 ? table(1, g) : g),
+                   std::uint8_t(channels & 4 ? table(2, b) : b), std::uint8_t(a));
 }
 
 } // namespace
@@ -45,7 +46,7 @@ TEST(ApplyLut, MatchesPlainRuleForEveryFlagSet) {
             const TgmGimpLut lut = RandomLut(n, 9);
             for (int flags : {0, 1, 2, 4, 5, 7, 8, 9, 15}) {
                 TBitmap32 dst(3, 3, clWhite32);
-                ApplyLut(lut, src, dst, flags);
+                ApplyLut(lut, src, dst, TChannelSet(flags));
                 ASSERT_EQ(dst.Width(), src.Width());
                 ASSERT_EQ(dst.Height(), src.Height());
                 for (int y = 0; y < src.Height(); ++y)
@@ -61,12 +62,15 @@ TEST(ApplyLut, InPlaceAndThreadCountGiveTheSameResult) {
     const TgmGimpLut lut = RandomLut(3, 4);
     TBitmap32 expected;
     const int threads = omp_get_max_threads();
+    const int savedMin = MinParallelPixels();
+    MinParallelPixels() = 0; // thread even this small image
     omp_set_num_threads(1);
-    ApplyLut(lut, src, expected, 7);
+    ApplyLut(lut, src, expected, chRGB);
     omp_set_num_threads(std::max(threads, 3));
     TBitmap32 inPlace = src;
-    ApplyLut(lut, inPlace, inPlace, 7);
+    ApplyLut(lut, inPlace, inPlace, chRGB);
     omp_set_num_threads(threads);
+    MinParallelPixels() = savedMin;
     EXPECT_EQ(inPlace, expected);
 }
 
@@ -99,6 +103,8 @@ TEST(Histogram, CountsAndQueries) {
 TEST(Histogram, ThreadCountDoesNotChangeCounts) {
     const TBitmap32 img = RandomImage(64, 64, 11);
     const int threads = omp_get_max_threads();
+    const int savedMin = MinParallelPixels();
+    MinParallelPixels() = 0; // thread even this small image
     omp_set_num_threads(1);
     TgmGimpHistogram a;
     a.Compute(img);
@@ -106,6 +112,7 @@ TEST(Histogram, ThreadCountDoesNotChangeCounts) {
     TgmGimpHistogram b;
     b.Compute(img);
     omp_set_num_threads(threads);
+    MinParallelPixels() = savedMin;
     for (int ch = 0; ch < 4; ++ch)
         for (int i = 0; i < 256; ++i)
             ASSERT_EQ(a.GetValue(ch, i), b.GetValue(ch, i));

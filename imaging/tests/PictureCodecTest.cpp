@@ -240,6 +240,34 @@ TEST(PictureCodec, ReadsGifIcoAndTheFirstFrameOfAnAnimation) {
     EXPECT_EQ(AlphaComponent(b.Pixel(3, 3)), 0x80);
 }
 
+TEST(PictureCodec, SixteenBitBmpKeepsFullWhite) {
+    // 2 × 1, 5-5-5: white and pure red. Widening 5 bits by a shift would give F8.
+    // clang-format off
+    const QByteArray bmp = Bytes({'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,   // file header
+                                  40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 16, 0, // info header
+                                  0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                  0, 0, 0, 0, 0, 0, 0, 0,
+                                  0xFF, 0x7F, 0x00, 0x7C});                         // pixels
+    // clang-format on
+    TSceneBitmap b;
+    ASSERT_TRUE(LoadBytes(bmp, b));
+    EXPECT_EQ(b.Pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(b.Pixel(1, 0), 0xFFFF0000u);
+
+    QTemporaryDir dir;
+    const QString name = dir.filePath("white.BMP");
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bmp);
+    f.close();
+    TSceneBitmap fromFile;
+    ASSERT_TRUE(LoadPictureFile(name.toStdString(), fromFile));
+    EXPECT_EQ(fromFile.Pixel(0, 0), 0xFFFFFFFFu);
+    // A damaged BMP leaves the bitmap as it was.
+    ASSERT_FALSE(LoadBytes(bmp.left(30), fromFile));
+    EXPECT_EQ(fromFile.Width(), 2);
+}
+
 TEST(PictureCodec, GifWriterKeepsPalettesAndTransparency) {
     QTemporaryDir dir;
     // 64 × 64 random pixels of 200 colours fill the code table more than once.

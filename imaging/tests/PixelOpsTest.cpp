@@ -5,6 +5,7 @@
 #include "BlendModes.h"
 #include "ParallelRows.h"
 #include "SimdLevel.h"
+#include "SimdTestLevels.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -34,7 +35,7 @@ TColor32 WithChannels(TColor32 alphaFrom, int r, int g, int b) {
 TColor32 PerChannel(TColor32 c, TChannelSet channels, const std::function<int(int)>& fn) {
     int v[3];
     for (int i = 0; i < 3; ++i) {
-        const bool selected = channels & (i == 0 ? csRed : (i == 1 ? csGreen : csBlue));
+        const bool selected = Has(channels, i == 0 ? chRed : (i == 1 ? chGreen : chBlue));
         v[i] = selected ? fn(Ch(c, i)) : Ch(c, i);
     }
     return WithChannels(c, v[0], v[1], v[2]);
@@ -86,10 +87,10 @@ std::vector<InPlaceCase> InPlaceCases() {
     for (int a : {40, -300})
         cases.push_back(
             {"BrightnessShift " + std::to_string(a), [a](TBitmap32& i) { BrightnessShift(i, a); },
-             [a](TColor32 c) { return PerChannel(c, csRGB, [a](int v) { return Lim(v + a); }); }});
+             [a](TColor32 c) { return PerChannel(c, chRGB, [a](int v) { return Lim(v + a); }); }});
     for (int a : {0, 100, -100, 300})
-        for (TChannelSet ch : {csRGB, csRed | csBlue, csGreen, csGray})
-            cases.push_back({"Contrast " + std::to_string(a) + " ch " + std::to_string(ch),
+        for (TChannelSet ch : {chRGB, chRed | chBlue, chGreen, chGrey})
+            cases.push_back({"Contrast " + std::to_string(a) + " ch " + std::to_string(int(ch)),
                              [a, ch](TBitmap32& i) { Contrast(i, a, ch); },
                              [a, ch](TColor32 c) {
                                  return PerChannel(c, ch, [a](int v) { return RefContrast(v, a); });
@@ -98,13 +99,14 @@ std::vector<InPlaceCase> InPlaceCases() {
         cases.push_back(
             {"TowardWhite " + std::to_string(a), [a](TBitmap32& i) { TowardWhite(i, a); },
              [a](TColor32 c) {
-                 return PerChannel(c, csRGB, [a](int v) { return Lim(v + a * (255 - v) / 255); });
+                 return PerChannel(c, chRGB, [a](int v) { return Lim(v + a * (255 - v) / 255); });
              }});
-    for (TChannelSet ch : {csRed | csBlue, csRGB})
+    for (TChannelSet ch : {chRed | chBlue, chRGB})
         cases.push_back(
-            {"InvertChannels " + std::to_string(ch), [ch](TBitmap32& i) { InvertChannels(i, ch); },
+            {"InvertChannels " + std::to_string(int(ch)),
+             [ch](TBitmap32& i) { InvertChannels(i, ch); },
              [ch](TColor32 c) { return PerChannel(c, ch, [](int v) { return 255 - v; }); }});
-    cases.push_back({"InvertChannels gray", [](TBitmap32& i) { InvertChannels(i, csGray); },
+    cases.push_back({"InvertChannels gray", [](TBitmap32& i) { InvertChannels(i, chGrey); },
                      [](TColor32 c) {
                          int v = 255 - Ch(c, 2);
                          return WithChannels(c, v, v, v);
@@ -124,7 +126,7 @@ std::vector<InPlaceCase> InPlaceCases() {
     for (double g : {0.5, 1.0, 2.2})
         cases.push_back({"ApplyGamma " + std::to_string(g), [g](TBitmap32& i) { ApplyGamma(i, g); },
                          [g](TColor32 c) {
-                             return PerChannel(c, csRGB, [g](int v) {
+                             return PerChannel(c, chRGB, [g](int v) {
                                  return Lim(Rnd(255 * std::pow(v / 255.0, g)));
                              });
                          }});
@@ -174,6 +176,29 @@ std::vector<InPlaceCase> InPlaceCases() {
                                  v[i] = (o * col[i] + (255 - o) * Ch(c, i)) / 255;
                              return WithChannels(c, v[0], v[1], v[2]);
                          }});
+    struct TwoColor {
+        TColor32 color;
+        int oa, op;
+    };
+    for (TwoColor t : {TwoColor{0xFFFF9900u, 254, 254}, TwoColor{0xFF2080C0u, 0, 128},
+                       TwoColor{0xFF00FF40u, 255, 255}, TwoColor{0xFFFFFFFFu, 60, 0}})
+        cases.push_back(
+            {"TwoColorMultiply " + std::to_string(t.oa) + " " + std::to_string(t.op),
+             [t](TBitmap32& i) { TwoColorMultiply(i, t.color, t.oa, t.op); },
+             [t](TColor32 c) {
+                 const double sa = 1 - t.oa / 255.0, sp = 1 - t.op / 255.0;
+                 const double l = std::clamp(sa + sp - sa * sp, 0.0, 1.0);
+                 int v[3];
+                 for (int i = 0; i < 3; ++i) {
+                     const double a = Ch(t.color, i) / 255.0, p = Ch(c, i) / 255.0;
+                     const double m = sa * a * sp * p + sa * a * (1 - sp) + sp * p * (1 - sa);
+                     v[i] = int(
+                         std::clamp(l <= 1e-6 ? m * 255 : std::nearbyint(m * 255 / l), 0.0, 255.0));
+                 }
+                 const int alpha = int(std::nearbyint((1 - l) * 255));
+                 return Color32(std::uint8_t(v[0]), std::uint8_t(v[1]), std::uint8_t(v[2]),
+                                std::uint8_t(alpha));
+             }});
     for (bool inv : {false, true})
         cases.push_back({std::string("TintByLuminance ") + (inv ? "inverted" : ""),
                          [inv](TBitmap32& i) { TintByLuminance(i, 0xFF2050F0u, inv); },
@@ -191,7 +216,7 @@ std::vector<InPlaceCase> InPlaceCases() {
             {"LightenGlow " + std::to_string(p), [p](TBitmap32& i) { LightenGlow(i, p); },
              [p](TColor32 c) {
                  TColor32 copy =
-                     PerChannel(c, csRGB, [](int v) { return RefContrast(Lim(v + 80), 300); });
+                     PerChannel(c, chRGB, [](int v) { return RefContrast(Lim(v + 80), 300); });
                  TColor32 r = BlendPixelAlpha(copy, c, std::min(p, 100) * 255 / 100, bmNormal);
                  return BlendPixelAlpha(0xFFFFFFFFu, r, 255, bmSoftLight);
              }});
@@ -232,9 +257,7 @@ std::vector<InPlaceCase> InPlaceCases() {
 // Every operation with each instruction set of the vector kernels, on an odd-sized image
 // (vector tails) and on full 64x64 images of other colours.
 TEST(PixelOps, InPlaceOperationsMatchReference) {
-    std::vector<std::string> sets;
-    for (const char* name : {"sse2", "avx2", "avx512"})
-        if (simd::SetLevel(name)) sets.push_back(name);
+    const std::vector<std::string> sets = test::SimdLevelsToTest();
     const TBitmap32 images[] = {RandomImage(42), RandomImage(43, 64, 64), RandomImage(44, 64, 64)};
     for (const std::string& set : sets) {
         simd::SetLevel(set.c_str());
@@ -254,13 +277,13 @@ TEST(PixelOps, InPlaceOperationsMatchReference) {
 
 TEST(PixelOps, SourceToDestinationOperations) {
     const TBitmap32 src = RandomImage(7);
-    for (TChannelSet ch : {csRGB, csGreen, csGray}) {
+    for (TChannelSet ch : {chRGB, chGreen, chGrey}) {
         TBitmap32 dst(src.Width(), src.Height());
         BrightnessChannels(src, dst, 70, ch);
         ExpectPerPixel(
             src, dst,
             [ch](TColor32 c) {
-                if (ch & csGray) {
+                if (Has(ch, chGrey)) {
                     int v = Lim(Ch(c, 2) + 70);
                     return WithChannels(c, v, v, v);
                 }
@@ -271,7 +294,7 @@ TEST(PixelOps, SourceToDestinationOperations) {
         ExpectPerPixel(
             src, dst,
             [ch](TColor32 c) {
-                if (ch & csGray) {
+                if (Has(ch, chGrey)) {
                     int v = RefContrast(Ch(c, 2), -120);
                     return WithChannels(c, v, v, v);
                 }
@@ -302,8 +325,8 @@ TEST(PixelOps, SourceToDestinationOperations) {
     // Different sizes: the destination stays as it was.
     TBitmap32 other(src.Width() + 1, src.Height(), 0x12345678u);
     const TBitmap32 otherBefore = other;
-    BrightnessChannels(src, other, 10, csRGB);
-    ContrastCopy(src, other, 10, csRGB);
+    BrightnessChannels(src, other, 10, chRGB);
+    ContrastCopy(src, other, 10, chRGB);
     AdjustHLS(src, other, 10, 10, 10);
     AdjustHSV(src, other, 10, 10, 10);
     EXPECT_EQ(other, otherBefore);
@@ -328,7 +351,7 @@ TEST(PixelOps, AutoGamma) {
     ExpectPerPixel(
         before, img,
         [gamma](TColor32 c) {
-            return PerChannel(c, csRGB, [gamma](int v) {
+            return PerChannel(c, chRGB, [gamma](int v) {
                 return Lim(Rnd(255 * std::pow(v / 255.0, 1 / gamma)));
             });
         },
@@ -348,7 +371,7 @@ TEST(PixelOps, StatedEdgeCases) {
     img.SetPixel(1, 0, Color32(200, 0, 0));
     // 127 and 128 move by at most amount/255.
     TBitmap32 c = img;
-    Contrast(c, 255, csRGB);
+    Contrast(c, 255, chRGB);
     EXPECT_EQ(RedComponent(c.Pixel(0, 0)), 127);
     EXPECT_EQ(GreenComponent(c.Pixel(0, 0)), 129);
     EXPECT_EQ(AlphaComponent(c.Pixel(0, 0)), 200);
@@ -370,7 +393,7 @@ TEST(PixelOps, StatedEdgeCases) {
     EXPECT_EQ(clear.Pixel(0, 0), Color32(200, 10, 10, 0));
     // Gray inversion works from blue.
     TBitmap32 inv(1, 1, Color32(10, 20, 30));
-    InvertChannels(inv, csGray | csRed);
+    InvertChannels(inv, chGrey | chRed);
     EXPECT_EQ(inv.Pixel(0, 0), Color32(225, 225, 225));
     EXPECT_EQ(InvertColor(0x80102030u), 0x80EFDFCFu);
     // Neutral parameters give an exact copy.

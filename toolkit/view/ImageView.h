@@ -70,6 +70,9 @@ public:
     // --- paint stages ---
     // Replaces the background stage (nullptr: the default, the palette's window colour).
     void SetBackgroundStage(TPaintStage stage);
+    // The background stage set last (empty for the default), so a component that
+    // replaces it can put it back.
+    const TPaintStage& BackgroundStage() const { return background_; }
     // Adds a stage painted after the layers; returns its id for RemoveOverlayStage.
     int AddOverlayStage(TPaintStage stage);
     void RemoveOverlayStage(int id);

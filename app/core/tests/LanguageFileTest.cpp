@@ -209,14 +209,16 @@ TEST_F(LanguageFileTest, ReadLanguageKeysFromAnUnpackedFile) {
 }
 
 TEST_F(LanguageFileTest, FirstFileFoundInTheProgramFolderIsUsed) {
-    // The program folder of this test is its build folder; work in a fresh sub-folder
-    // that sorts last so nothing else there interferes.
-    std::string sub = GetExeDir() + "zz-language-search-" + std::to_string(getpid()) + "/";
-    fs::create_directories(sub + "b-dir");
+    // The program folder is a fresh temporary one: nothing else there interferes and
+    // nothing is left beside the test program.
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    SetExeDirForTests(program.path().toStdString());
     struct Cleanup {
-        std::string dir;
-        ~Cleanup() { fs::remove_all(dir); }
-    } cleanup{sub};
+        ~Cleanup() { SetExeDirForTests({}); }
+    } cleanup;
+    const std::string sub = GetExeDir() + "zz-language-search/";
+    fs::create_directories(sub + "b-dir");
     ASSERT_TRUE(WriteLanguageFile(sub + "b.znxlang", {{"BTN_OK", "From b"}}));
     ASSERT_TRUE(WriteLanguageFile(sub + "a.znxlang", {{"BTN_OK", "From a"}}));
     ASSERT_TRUE(WriteLanguageFile(sub + "b-dir/0.znxlang", {{"BTN_OK", "From sub-folder"}}));
@@ -224,8 +226,7 @@ TEST_F(LanguageFileTest, FirstFileFoundInTheProgramFolderIsUsed) {
     std::vector<std::string> found;
     FindFilesRecursive(found, GetExeDir(), "*.znxlang");
     ASSERT_FALSE(found.empty());
-    if (found.front() != sub + "a.znxlang")
-        GTEST_SKIP() << "other language files: " << found.front();
+    EXPECT_EQ(found.front(), sub + "a.znxlang");
 
     EXPECT_TRUE(LoadLanguage(""));
     EXPECT_EQ(lang::BTN_OK, "From a");

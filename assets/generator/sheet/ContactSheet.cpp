@@ -2,10 +2,15 @@
 // into a border, every pattern filled flat, every texture (with its tiling seam at full
 // size), every symbol and bubble outline, and the single pictures.
 //
-//   assetsheet GENERATED OUTDIR
+//   assetsheet GENERATED OUTDIR [PACKDIR]
+//
+// With PACKDIR (the picture packs that ship beside the program) it also writes one
+// sheet per decoration pack and one of the backgrounds.
 #include "ZipReader.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -356,7 +361,7 @@ QPainterPath ParsePath(const QString& text) {
         QPointF pts[3];
         bool ok = true;
         for (int k = 0; k < n && ok; ++k) {
-            double x, y;
+            double x = 0, y = 0;
             ok = number(x) && number(y);
             pts[k] = rel ? cur + QPointF(x, y) : QPointF(x, y);
         }
@@ -480,11 +485,107 @@ void PictureSheet(const QString& gen, const QString& out) {
     sheet.save(out + "/sheet-pictures.png");
 }
 
+// The translator logo at its two sizes, on white (its tip panel), grey and dark.
+void LogoSheet(const QString& gen, const QString& out) {
+    QImage sheet = Sheet(560, 200);
+    QPainter p(&sheet);
+    const QImage small(gen + "/QRX_LOGO.png"), large(gen + "/QRX_LOGO96.png");
+    const QColor backs[] = {Qt::white, QColor(0xE4E4E4), QColor(0x303030)};
+    for (int i = 0; i < 3; ++i) {
+        QRectF box(10 + i * 180, 10, 170, 150);
+        p.fillRect(box, backs[i]);
+        p.drawImage(QPointF(box.x() + 10, box.y() + 10), small);
+        p.drawImage(QPointF(box.x() + 66, box.y() + 10), large);
+    }
+    Label(p, QRectF(0, 170, sheet.width(), 16),
+          QString("QRX_LOGO %1x%2 and QRX_LOGO96 %3x%4")
+              .arg(small.width())
+              .arg(small.height())
+              .arg(large.width())
+              .arg(large.height()));
+    p.end();
+    sheet.save(out + "/sheet-logo.png");
+}
+
+// --- Decoration packs: every picture on a checkerboard at half size and, under the
+// grid, the first ones at full size over a plain skin tone and a dark photo tone.
+void DecorationSheet(const QString& file, const QString& out) {
+    auto entries = PackEntries(file);
+    if (entries.empty()) return;
+    const QString name = QFileInfo(file).completeBaseName();
+    const int cell = 230, cols = 6;
+    int rows = int((entries.size() + cols - 1) / cols);
+    QImage sheet = Sheet(cols * (cell + 10) + 10, rows * (cell + 26) + 40);
+    QPainter p(&sheet);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    Label(p, QRectF(0, 6, sheet.width(), 16),
+          QString("%1: %2 pictures, %3 KB")
+              .arg(name)
+              .arg(entries.size())
+              .arg(QFileInfo(file).size() / 1024));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        QImage img;
+        img.loadFromData(entries[i].bytes, "PNG");
+        const int x = 10 + int(i % cols) * (cell + 10), y = 30 + int(i / cols) * (cell + 26);
+        const QRectF box(x, y, cell, cell);
+        // Alternate backgrounds: checkerboard and a skin tone, to judge both edges.
+        if (i % 2)
+            p.fillRect(box, QColor(0xE8B89A));
+        else
+            Checker(p, box);
+        if (!img.isNull()) {
+            QSizeF s = QSizeF(img.size()).scaled(box.size() - QSizeF(10, 10), Qt::KeepAspectRatio);
+            if (s.width() > img.width()) s = img.size();
+            p.drawImage(QRectF(box.center() - QPointF(s.width() / 2, s.height() / 2), s), img);
+        }
+        Label(p, QRectF(x, y + cell + 2, cell, 16),
+              QString("%1  %2x%3%4")
+                  .arg(entries[i].name.section('/', -1))
+                  .arg(img.width())
+                  .arg(img.height())
+                  .arg(img.hasAlphaChannel() ? "" : " NO ALPHA"));
+    }
+    p.end();
+    sheet.save(out + "/sheet-pack-" + name + ".png");
+}
+
+void BackgroundSheet(const QString& file, const QString& out) {
+    auto entries = PackEntries(file);
+    if (entries.empty()) return;
+    const int w = 320, h = 240, cols = 5;
+    int rows = int((entries.size() + cols - 1) / cols);
+    QImage sheet = Sheet(cols * (w + 10) + 10, rows * (h + 26) + 40);
+    QPainter p(&sheet);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    Label(p, QRectF(0, 6, sheet.width(), 16),
+          QString("Backgrounds: %1 pictures, %2 KB")
+              .arg(entries.size())
+              .arg(QFileInfo(file).size() / 1024));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        QImage img;
+        img.loadFromData(entries[i].bytes, "JPG");
+        const int x = 10 + int(i % cols) * (w + 10), y = 30 + int(i / cols) * (h + 26);
+        p.drawImage(QRectF(x, y, w, h), img);
+        Label(p, QRectF(x, y + h + 2, w, 16),
+              QString("%1  %2x%3  %4 KB")
+                  .arg(entries[i].name.section('/', -1))
+                  .arg(img.width())
+                  .arg(img.height())
+                  .arg(entries[i].bytes.size() / 1024));
+    }
+    p.end();
+    sheet.save(out + "/sheet-backgrounds.png");
+    // One at full size, to judge grain and banding.
+    QImage first;
+    if (first.loadFromData(entries.front().bytes, "JPG"))
+        first.copy(0, 0, 800, 600).save(out + "/sheet-background-detail.png");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: assetsheet GENERATED OUTDIR\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: assetsheet GENERATED OUTDIR [PACKDIR]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -495,5 +596,15 @@ int main(int argc, char** argv) {
     TextureSheets(gen, out);
     SymbolSheets(gen, out);
     PictureSheet(gen, out);
+    LogoSheet(gen, out);
+    if (argc == 4) {
+        QDir packs(argv[3]);
+        for (const QString& zip : packs.entryList({"*.zip"}, QDir::Files, QDir::Name)) {
+            if (zip == "Backgrounds.zip")
+                BackgroundSheet(packs.filePath(zip), out);
+            else
+                DecorationSheet(packs.filePath(zip), out);
+        }
+    }
     return 0;
 }

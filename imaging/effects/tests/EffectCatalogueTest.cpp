@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <fstream>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -85,6 +89,15 @@ TEST(EffectCatalogue, RandomColourBandsAreEvenBandsThatDifferEachTime) {
     const TBitmap32 photo = Fixture(64, 300);
     EXPECT_FALSE(ApplyEffectByName(photo, "H-Random Color Band") ==
                  ApplyEffectByName(photo, "H-Random Color Band"));
+    // A seed repeats them.
+    for (const char* name : {"H-Random Color Band", "V-Random Color Band"}) {
+        EXPECT_EQ(ApplyEffectByName(photo, name, TRandomSource(5)),
+                  ApplyEffectByName(photo, name, TRandomSource(5)))
+            << name;
+        EXPECT_FALSE(ApplyEffectByName(photo, name, TRandomSource(5)) ==
+                     ApplyEffectByName(photo, name, TRandomSource(6)))
+            << name;
+    }
 }
 
 TEST(EffectCatalogue, ColorEmbossIsTheThreeByThreeKernel) {
@@ -153,4 +166,18 @@ TEST(EffectCatalogue, SourcePictureIsNotChanged) {
     TBitmap32 copy = photo;
     ApplyEffectByName(copy, "Soft Elegance");
     EXPECT_EQ(copy, photo);
+}
+
+TEST(EffectCatalogue, ThumbnailStampMarksTheCacheOfThisTable) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string stamp = EffectTableStamp();
+    EXPECT_EQ(stamp.size(), 16u);
+    EXPECT_EQ(EffectTableStamp(), stamp) << "the stamp is stable";
+    EXPECT_FALSE(EffectThumbnailsCurrent(folder)) << "a cache without a stamp is rebuilt";
+    ASSERT_TRUE(WriteEffectThumbnailStamp(folder));
+    EXPECT_TRUE(EffectThumbnailsCurrent(folder));
+    std::ofstream(folder + "/looks.stamp") << "0123456789abcdef\n"; // an older table
+    EXPECT_FALSE(EffectThumbnailsCurrent(folder));
+    EXPECT_FALSE(WriteEffectThumbnailStamp(folder + "/missing/folder"));
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -39,10 +40,8 @@ TBitmap32 Fixture() {
     return b;
 }
 
-// The two random colour bands differ on every run; their own test checks them.
-bool IsRandom(const std::string& name) {
-    return name == "H-Random Color Band" || name == "V-Random Color Band";
-}
+// Random looks draw from this seed, so they have expectations too.
+const TRandomSource kSeed(1);
 
 std::string Encode(const TBitmap32& b) {
     std::ostringstream out;
@@ -101,25 +100,34 @@ void WriteFailurePictures(const std::string& name, const TBitmap32& actual,
 
 } // namespace
 
-TEST(EffectGolden, EveryLookGivesItsExpectedPicture) {
+// Only looks with a recipe have an expected picture: a look that is not written yet has
+// nothing to lock in, and its expectation is written with its recipe.
+TEST(EffectGolden, EveryLookWithARecipeGivesItsExpectedPicture) {
     const TBitmap32 fixture = Fixture();
     if (std::getenv("PIXMORA_UPDATE_EFFECT_GOLDENS")) {
         std::ofstream out(kGoldenFile);
-        out << "# Expected pictures of every look on the 16 x 12 fixture of EffectGoldenTest.\n"
+        out << "# Expected pictures of the looks with a recipe on the 16 x 12 fixture of\n"
+               "# EffectGoldenTest (random looks with seed 1).\n"
                "# Written by the test with PIXMORA_UPDATE_EFFECT_GOLDENS=1.\n";
         for (const std::string& name : EffectCatalogue())
-            if (!IsRandom(name))
-                out << name << '\t' << Encode(ApplyEffectByName(fixture, name)) << '\n';
+            if (EffectHasRecipe(name))
+                out << name << '\t' << Encode(ApplyEffectByName(fixture, name, kSeed)) << '\n';
         GTEST_SKIP() << "expectations rewritten in " << kGoldenFile;
     }
-    const auto goldens = ReadGoldens();
+    auto goldens = ReadGoldens();
+    std::string skipped;
+    int skippedCount = 0;
     for (const std::string& name : EffectCatalogue()) {
-        if (IsRandom(name)) continue;
+        if (!EffectHasRecipe(name)) {
+            skipped += (skippedCount++ ? ", " : "") + name;
+            continue;
+        }
         SCOPED_TRACE(name);
-        const TBitmap32 actual = ApplyEffectByName(fixture, name);
+        const TBitmap32 actual = ApplyEffectByName(fixture, name, kSeed);
         TBitmap32 expected;
         const auto it = goldens.find(name);
         const bool known = it != goldens.end() && Decode(it->second, expected);
+        if (it != goldens.end()) goldens.erase(it);
         EXPECT_TRUE(known) << "no expected picture";
         if (known && actual == expected) continue;
         if (known) {
@@ -133,4 +141,9 @@ TEST(EffectGolden, EveryLookGivesItsExpectedPicture) {
         }
         WriteFailurePictures(name, actual, expected);
     }
+    // What is left names no look with a recipe: misspelt, renamed or never written.
+    for (const auto& [name, text] : goldens)
+        ADD_FAILURE() << "expected picture of '" << name << "', which is not a look with a recipe";
+    if (skippedCount)
+        std::printf("[ SKIPPED  ] %d looks without a recipe: %s\n", skippedCount, skipped.c_str());
 }

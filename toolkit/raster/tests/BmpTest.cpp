@@ -130,6 +130,7 @@ std::vector<Case> Cases() {
                      {0x00102030u, 0x80030201u}});
     // RLE8: a run, an absolute run, end of line, a delta, end of bitmap. Skipped
     // pixels take palette entry 0.
+    // clang-format off
     cases.push_back(
         {"RLE8",
          {40, 4, 3, 8, 1, 0, {K, R, G, B}, {}, {3, 1, 0, 0, // bottom row: R R R, end of line
@@ -141,6 +142,7 @@ std::vector<Case> Cases() {
          4,
          3,
          {K, K, B, B, G, B, R, K, R, R, R, K}});
+    // clang-format on
     // RLE4: runs alternate the two nibbles.
     cases.push_back(
         {"RLE4", {40, 5, 1, 4, 2, 0, {K, R, G}, {}, {5, 0x12, 0, 1}}, 5, 1, {R, G, R, G, R}});

@@ -28,7 +28,7 @@ void Grab(QWidget& editor, QWidget& dialog, const QString& name) {
 
 // Moves the first slider named `slider` to `value`, grabs and cancels.
 template <class D>
-void ShootModal(TfrmPicDesigner& w, EditorCommand c, const char* slider, int value,
+void ShootModal(TfrmPicDesigner& w, const char* c, const char* slider, int value,
                 const QString& name) {
     auto* timer = new QTimer;
     timer->setInterval(20);
@@ -62,15 +62,13 @@ TEST(AdjustShots, DialogsOverAPhoto) {
     w.AutoZoomCanvas();
     QTest::qWait(500);
 
-    ShootModal<TfrmBrightnessDlg>(w, EditorCommand::BrightnessContrast, "ggbrContrast", 130,
-                                  "adjust-brightness");
-    ShootModal<TfrmColorBalance>(w, EditorCommand::ColorBalance, "trckbrCyanToRed", 40,
+    ShootModal<TfrmBrightnessDlg>(w, "ActBrightness", "ggbrContrast", 130, "adjust-brightness");
+    ShootModal<TfrmColorBalance>(w, "ActColorBalance", "trckbrCyanToRed", 40,
                                  "adjust-colorbalance");
-    ShootModal<TfrmHueSaturation>(w, EditorCommand::HueSaturation, "ggbrSaturation", 160,
-                                  "adjust-huesaturation");
-    ShootModal<TfrmCurvesDlg>(w, EditorCommand::Curves, "", 0, "adjust-curves");
+    ShootModal<TfrmHueSaturation>(w, "ActHue", "ggbrSaturation", 160, "adjust-huesaturation");
+    ShootModal<TfrmCurvesDlg>(w, "ActCurves", "", 0, "adjust-curves");
 
-    w.RunCommand(EditorCommand::Levels);
+    w.RunCommand("ActLevels");
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* l = qobject_cast<TfrmGimpLevelsTool*>(top); l && l->isVisible()) {
             l->move(w.frameGeometry().right() - l->width() - 40, w.y() + 120);

@@ -66,7 +66,7 @@ TSceneBitmap Landscape(int w, int h) {
 
 } // namespace
 
-TEST(ZzDialogShots, Dialogs) {
+TEST(DialogShots, Dialogs) {
     if (ShotDir().isEmpty()) GTEST_SKIP();
     const TSceneBitmap photo = Landscape(3000, 2000);
     {
@@ -122,7 +122,7 @@ TEST(ZzDialogShots, Dialogs) {
 }
 
 // Six objects, each with one effect, in the editor; one selected so the rows show it.
-TEST(ZzDialogShots, Effects) {
+TEST(DialogShots, Effects) {
     if (ShotDir().isEmpty()) GTEST_SKIP();
     TfrmPicDesigner w;
     w.Prompts().query = [](QWidget*, const std::string&) { return true; };

@@ -90,7 +90,7 @@ TEST(Shots, Editor) {
     pages->setCurrentIndex(1);
     QTRY_VERIFY_WITH_TIMEOUT(!w.PictureListBusy(), 30000);
     grab("editor-objects");
-    w.RunWorkImageDialog([](TBitmap32& work) {
+    w.Document().RunWorkImageDialog([](TBitmap32& work) {
         Desaturate(work);
         return true;
     });

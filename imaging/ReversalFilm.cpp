@@ -1,0 +1,53 @@
+#include "ReversalFilm.h"
+
+#include "Levels.h"
+#include "PixelOps.h"
+
+#include <algorithm>
+
+namespace pixmora {
+
+void TgmRFNDFilter::Execute(const TBitmap32& source, TBitmap32& dest) const {
+    if (source.Empty()) return;
+    // Every step up to the contrast maps each channel by its own value alone, so the
+    // steps are run once over a ramp of the 256 levels and read back as one table per
+    // channel.
+    TBitmap32 ramp(256, 1);
+    for (int i = 0; i < 256; ++i) {
+        const int r = i == 0 ? 0 : std::max(0, 255 - ((255 - i) * 255) / i);
+        const int s = i * (255 - i) / 255;
+        const int g = ((255 - k1_) * i + k1_ * s) / 255;
+        const int b = ((255 - k2_) * i + k2_ * s) / 255;
+        ramp.SetPixel(i, 0, Color32(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)));
+    }
+    TgmLevelsTool levels{TBitmap32()};
+    const struct {
+        int channel, lowInput;
+        double gamma;
+        int highInput;
+    } settings[] = {{hcRed, 50, 1.3, 255}, {hcGreen, 40, 1.2, 220}, {hcBlue, 25, 0.75, 150}};
+    for (const auto& s : settings) {
+        levels.SetChannel(s.channel);
+        levels.SetLowInput(s.lowInput);
+        levels.SetGamma(s.gamma);
+        levels.SetHighInput(s.highInput);
+    }
+    levels.BuildLut(3);
+    ApplyLut(levels.Lut(), ramp, ramp, chRGB);
+    BrightnessShift(ramp, -5);
+    Contrast(ramp, 20, csRGB);
+
+    TgmGimpLut tables;
+    tables.Resize(3);
+    for (int i = 0; i < 256; ++i) {
+        const TColor32 c = ramp.Pixel(i, 0);
+        tables.Luts[0][i] = RedComponent(c);
+        tables.Luts[1][i] = GreenComponent(c);
+        tables.Luts[2][i] = BlueComponent(c);
+    }
+    ApplyLut(tables, source, dest, chRGB);
+    AdjustSaturation(dest, 15);
+    AdjustSaturation(dest, 15);
+}
+
+} // namespace pixmora
