@@ -46,7 +46,7 @@ struct Kind {
     const std::string* caption;
     int size, feather;
     const char* viewName;
-    EditorCommand command;
+    const char* action;
 };
 
 template <int Mode> std::unique_ptr<TBrushDialog> OpenPaint(const TBitmap32& picture) {
@@ -62,16 +62,14 @@ template <class D> std::unique_ptr<TBrushDialog> OpenSkin(const TBitmap32& pictu
 }
 
 const Kind kKinds[] = {
-    {"focus", OpenPaint<1>, &lang::STR_FOCUS_PAINT, 30, 10, "imgWork", EditorCommand::FocusPaint},
-    {"colour", OpenPaint<2>, &lang::STR_COLOR_PAINT, 30, 10, "imgWork",
-     EditorCommand::DesaturationPaint},
-    {"mosaic", OpenPaint<3>, &lang::STR_Mosaic_PAINT, 30, 10, "imgWork",
-     EditorCommand::MosaicPaint},
-    {"scrawl", OpenPaint<4>, &lang::STR_Scrawl_PAINT, 10, 4, "imgWork", EditorCommand::ScrawlPaint},
+    {"focus", OpenPaint<1>, &lang::STR_FOCUS_PAINT, 30, 10, "imgWork", "ActFocusPaint"},
+    {"colour", OpenPaint<2>, &lang::STR_COLOR_PAINT, 30, 10, "imgWork", "ActDesaturationPaint"},
+    {"mosaic", OpenPaint<3>, &lang::STR_Mosaic_PAINT, 30, 10, "imgWork", "ActMosaicPaint"},
+    {"scrawl", OpenPaint<4>, &lang::STR_Scrawl_PAINT, 10, 4, "imgWork", "ActScrawlPaint"},
     {"polish", OpenSkin<TfrmSkinPolish>, &lang::STR_SKIN_POLISH, 10, 4, "imgvwWorkArea",
-     EditorCommand::SkinPolish},
+     "ActSkinPolish"},
     {"whiten", OpenSkin<TfrmSkinWhite>, &lang::BTN_CHANGE_SKIN, 20, 4, "imgvwWorkArea",
-     EditorCommand::SkinWhite},
+     "ActSkinWhite"},
 };
 
 // Collects the regions of the paint events a widget receives.
@@ -314,7 +312,7 @@ class BrushCommands : public EditorTest, public ::testing::WithParamInterface<Ki
 
 TEST_P(BrushCommands, OkTakesTheWorkImageWithOneHistoryEntryAndCancelRestores) {
     const Kind& k = GetParam();
-    ASSERT_TRUE(EditorExtensions().Has(k.command));
+    ASSERT_TRUE(w_->Action(k.action)->isEnabled());
     const TSceneBitmap original = Picture(64, 48);
     w_->LoadDocument(original, true);
     TBitmap32 result;
@@ -324,7 +322,7 @@ TEST_P(BrushCommands, OkTakesTheWorkImageWithOneHistoryEntryAndCancelRestores) {
         result = d.WorkImage();
         d.accept();
     });
-    EditorExtensions().commands[k.command](*w_);
+    w_->Action(k.action)->trigger();
     EXPECT_EQ(w_->UndoCount(), 1);
     TBitmap32 now;
     w_->RootBitmap().AssignTo(now);
@@ -335,7 +333,7 @@ TEST_P(BrushCommands, OkTakesTheWorkImageWithOneHistoryEntryAndCancelRestores) {
         Drag(d, {{50, 10}, {10, 40}});
         d.reject();
     });
-    EditorExtensions().commands[k.command](*w_);
+    w_->Action(k.action)->trigger();
     EXPECT_EQ(w_->UndoCount(), 1);
     TBitmap32 after;
     w_->RootBitmap().AssignTo(after);
@@ -354,7 +352,7 @@ TEST_F(ScrawlCommand, CancelledScrawlLeavesATranslucentPictureAsItWas) {
         EXPECT_EQ(d.WorkImage().Pixel(0, 0) >> 24, 0xFFu);
         d.reject();
     });
-    EditorExtensions().commands[EditorCommand::ScrawlPaint](*w_);
+    w_->Action("ActScrawlPaint")->trigger();
     EXPECT_EQ(w_->RootBitmap().Image(), original.Image());
     EXPECT_EQ(w_->UndoCount(), 0);
 }
