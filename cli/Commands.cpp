@@ -1,5 +1,7 @@
 #include "CliSupport.h"
 
+#include "BrushCommand.h"
+
 #include "ApplyImage.h"
 #include "BlendModes.h"
 #include "BrightnessContrast.h"
@@ -453,6 +455,7 @@ const std::vector<Command>& Commands() {
          "  --colors    colours #RRGGBB from dark to light (default #000000,#FFFFFF)\n"
          "  --reversed  light to dark\n",
          GradientMapCmd},
+        {"brush", "paint a retouch brush along strokes", kBrushHelp, BrushCmd},
         {"pencil", "pencil sketch", "usage: pixmora-cli pencil INPUT... -o OUTPUT [flags]\n",
          PencilCmd},
         {"emboss", "emboss or bump map",

@@ -5,6 +5,7 @@
 #include "EditorCommandTable.h"
 
 #include "AdjustmentDialogs.h"
+#include "BrushDialogRunners.h"
 #include "EditorDialogRunners.h"
 #include "EditorHost.h"
 #include "EffectList.h"
@@ -53,6 +54,7 @@ void InstallFilterDialogs(TEditorCommandTable& table) {
 // Fill light, soft focus, the paint brushes, image warp, skin polish and whitening.
 void InstallBeautifyDialogs(TEditorCommandTable& table) {
     (void)table;
+    InstallBrushDialogRunners(table);
 }
 
 // The art-filter list on the first page.

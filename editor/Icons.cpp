@@ -520,6 +520,26 @@ void IconPainter::Draw(EditorIcon icon) {
         Line(13, 6.5, 17.5, 11, c.ink, 1.4);
         break;
     }
+    case EditorIcon::Brush: {
+        // A round brush: wooden handle, metal ferrule, a soft tip with a fresh dab.
+        FillStroke(Poly({{20.5, 2.5}, {22, 4}, {14.5, 12.5}, {12, 10}}), c.amberSoft, c.ink, 1.4);
+        FillStroke(Poly({{12, 10}, {14.5, 12.5}, {12.5, 14.5}, {10, 12}}), c.grey, c.ink, 1.4);
+        QPainterPath tip;
+        tip.moveTo(10, 12);
+        tip.cubicTo(6.5, 12.5, 7, 17.5, 3, 20.5);
+        tip.cubicTo(8, 21, 12, 18, 12.5, 14.5);
+        tip.closeSubpath();
+        FillStroke(tip, c.purple, c.ink, 1.4);
+        break;
+    }
+    case EditorIcon::Eraser: {
+        // A tilted eraser block over the trace it clears.
+        Line(4, 20.5, 20, 20.5, c.grey, 1.4);
+        FillStroke(Poly({{13.5, 3.5}, {21, 11}, {14.5, 17.5}, {7, 10}}), c.redSoft, c.ink, 1.4);
+        FillStroke(Poly({{7, 10}, {14.5, 17.5}, {12, 20}, {8, 20}, {3.5, 15.5}}), c.paper, c.ink,
+                   1.4);
+        break;
+    }
     }
 }
 

@@ -57,6 +57,8 @@ enum class EditorIcon {
     Translate,
     Selection,
     DrawObject,
+    Brush,
+    Eraser,
 };
 
 // The icon, painted for every size, mode (disabled icons are drawn faded) and scale.

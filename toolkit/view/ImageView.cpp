@@ -39,6 +39,21 @@ void TImage32::Changed() {
     update();
 }
 
+QRect TImage32::BitmapRectToControl(const TRect& r) const {
+    const QRectF b = BitmapRectF();
+    const int left = int(std::floor(b.left() + r.Left * scale_)) - 1;
+    const int top = int(std::floor(b.top() + r.Top * scale_)) - 1;
+    const int right = int(std::ceil(b.left() + r.Right * scale_)) + 1;
+    const int bottom = int(std::ceil(b.top() + r.Bottom * scale_)) + 1;
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+void TImage32::Changed(const TRect& bitmapRect) {
+    if (bitmapRect.IsEmpty()) return;
+    const QRect area = BitmapRectToControl(bitmapRect) & ViewportRect();
+    if (!area.isEmpty()) update(area);
+}
+
 void TImage32::SetScale(double s) {
     if (!(s > 0) || !std::isfinite(s) || s == scale_) return;
     scale_ = s;
@@ -55,6 +70,11 @@ void TImage32::SetAlign(TViewAlign a) {
 void TImage32::SetResampler(TViewResampler r) {
     resampler_ = r;
     update();
+}
+
+void TImage32::SetViewCursor(Qt::CursorShape shape) {
+    viewCursor_ = shape;
+    setCursor(shape);
 }
 
 void TImage32::SetBackgroundStage(TPaintStage stage) {
@@ -160,7 +180,7 @@ void TImage32::PaintView(QPainter& p) {
             const QRectF src((visible.left() - target.left()) / scale_,
                              (visible.top() - target.top()) / scale_, visible.width() / scale_,
                              visible.height() / scale_);
-            p.setClipRect(ViewportRect());
+            p.setClipRect(ViewportRect(), Qt::IntersectClip);
             p.drawImage(visible, Wrap(bitmap_), src);
         }
         p.restore();
@@ -189,18 +209,32 @@ void TImage32::PaintView(QPainter& p) {
     }
 }
 
-void TImage32::paintEvent(QPaintEvent*) {
+QImage TImage32::RenderArea(const QRect& area) {
     // Composed in an image first so the rubber band can invert the pixels under it.
     const double dpr = devicePixelRatioF();
-    QImage buffer(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))),
+    QImage buffer(QSize(int(std::ceil(area.width() * dpr)), int(std::ceil(area.height() * dpr))),
                   QImage::Format_ARGB32_Premultiplied);
     buffer.setDevicePixelRatio(dpr);
-    {
-        QPainter bp(&buffer);
-        PaintView(bp);
-    }
+    QPainter bp(&buffer);
+    bp.translate(-area.topLeft());
+    bp.setClipRect(area);
+    PaintView(bp);
+    return buffer;
+}
+
+void TImage32::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.drawImage(0, 0, buffer);
+    // A part must start on a whole device pixel to land where the whole view would put
+    // it; at fractional ratios paint everything.
+    const double dpr = devicePixelRatioF();
+    if (dpr != std::floor(dpr)) {
+        p.drawImage(0, 0, RenderArea(rect()));
+        return;
+    }
+    for (const QRect& r : e->region()) {
+        const QRect area = r & rect();
+        if (!area.isEmpty()) p.drawImage(area.topLeft(), RenderArea(area));
+    }
 }
 
 void TImage32::resizeEvent(QResizeEvent*) {
@@ -241,6 +275,8 @@ void TImage32::mouseMoveEvent(QMouseEvent* e) {
     }
     if (ev.layer)
         setCursor(ev.layer->CursorAt(e->position()));
+    else if (viewCursor_ != Qt::ArrowCursor)
+        setCursor(viewCursor_);
     else
         unsetCursor();
     if (onMouseMove) onMouseMove(ev);

@@ -52,6 +52,11 @@ public:
     const TBitmap32& Bitmap() const { return bitmap_; }
     void SetBitmap(const TBitmap32& b);
     void Changed(); // repaints and re-lays out after a bitmap change
+    // Repaints only where the pixels of `bitmapRect` show (brush strokes, local edits
+    // that keep the size): the control rectangle covering it, one pixel larger.
+    void Changed(const TRect& bitmapRect);
+    // The control rectangle that covers a bitmap rectangle, one pixel larger all round.
+    QRect BitmapRectToControl(const TRect& bitmapRect) const;
 
     double Scale() const { return scale_; }
     void SetScale(double s); // > 0
@@ -59,6 +64,8 @@ public:
     void SetAlign(TViewAlign a);
     TViewResampler Resampler() const { return resampler_; }
     void SetResampler(TViewResampler r);
+    // The cursor over the view where no layer asks for one of its own.
+    void SetViewCursor(Qt::CursorShape shape);
 
     // --- paint stages ---
     // Replaces the background stage (nullptr: the default, the palette's window colour).
@@ -108,11 +115,14 @@ public:
 
     // Draws the whole view (all stages) into `p`, as paintEvent does.
     void PaintView(QPainter& p);
+    // Draws the part `area` (control coordinates) of the view into an image of that
+    // size at the widget's device pixel ratio; only that part is painted.
+    QImage RenderArea(const QRect& area);
 
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
@@ -135,6 +145,7 @@ private:
     double scale_ = 1;
     TViewAlign align_ = TViewAlign::Center;
     TViewResampler resampler_ = TViewResampler::Nearest;
+    Qt::CursorShape viewCursor_ = Qt::ArrowCursor;
     TPaintStage background_;
     std::vector<std::pair<int, TPaintStage>> overlays_;
     int nextStageId_ = 1;

@@ -26,6 +26,9 @@ void TCustomLayer::SetVisible(bool v) {
 void TCustomLayer::Changed() {
     if (view_) view_->update();
 }
+void TCustomLayer::Changed(const QRect& controlRect) {
+    if (view_ && !controlRect.isEmpty()) view_->update(controlRect);
+}
 bool TCustomLayer::HitTest(QPointF) const {
     return false;
 }
@@ -189,6 +192,58 @@ void TRubberbandLayer::MouseMove(const TViewMouseEvent& e) {
 
 void TRubberbandLayer::MouseUp(const TViewMouseEvent&) {
     drag_ = 0;
+}
+
+// --- brush outline ---
+
+std::vector<QPoint> TBrushLayer::Outline(int cx, int cy, int r) {
+    r = std::max(r, 0);
+    const int n = r + r % 2 + 4;
+    std::vector<QPoint> corners;
+    corners.reserve(std::size_t(n) + 1);
+    corners.emplace_back(cx + r, cy);
+    for (int i = 1; i <= n; ++i) {
+        const double t = 2 * M_PI * i / n;
+        corners.emplace_back(cx + int(std::nearbyint(r * std::cos(t))),
+                             cy + int(std::nearbyint(r * std::sin(t))));
+    }
+    return corners;
+}
+
+QRect TBrushLayer::Bounds(int cx, int cy, int r) {
+    r = std::max(r, 0);
+    return QRect(cx - r - 1, cy - r - 1, 2 * r + 3, 2 * r + 3);
+}
+
+void TBrushLayer::Place(QPoint center, int radius) {
+    if (center == center_ && radius == radius_) return;
+    const QRect before = Shown() ? Bounds(center_.x(), center_.y(), radius_) : QRect();
+    center_ = center;
+    radius_ = std::max(radius, 0);
+    const QRect after = Shown() ? Bounds(center_.x(), center_.y(), radius_) : QRect();
+    Changed(before);
+    Changed(after);
+}
+
+void TBrushLayer::MoveTo(int x, int y) {
+    Place(QPoint(x, y), radius_);
+}
+
+void TBrushLayer::SetRadius(int r) {
+    Place(center_, r);
+}
+
+void TBrushLayer::Paint(QPainter& p) {
+    if (!Shown()) return;
+    const std::vector<QPoint> corners = Outline(center_.x(), center_.y(), radius_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPen dark(ToQColor(kDarkSegment), 1), light(ToQColor(kLightSegment), 1);
+    dark.setCosmetic(true);
+    light.setCosmetic(true);
+    for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
+        p.setPen(i % 2 == 0 ? dark : light);
+        p.drawLine(corners[i], corners[i + 1]);
+    }
 }
 
 } // namespace pixmora

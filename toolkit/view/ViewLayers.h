@@ -24,7 +24,8 @@ public:
     bool MouseEvents() const { return mouseEvents_; }
     void SetMouseEvents(bool v) { mouseEvents_ = v; }
     TImage32* View() const { return view_; }
-    void Changed(); // repaints the view
+    void Changed();                         // repaints the view
+    void Changed(const QRect& controlRect); // repaints that part of the view
     // Paints in control coordinates.
     virtual void Paint(QPainter& p) = 0;
     virtual bool HitTest(QPointF controlPos) const;
@@ -112,6 +113,38 @@ private:
     int drag_ = 0;
     QPointF dragStart_;
     QRectF dragLocation_;
+};
+
+// The outline of a round brush at the mouse: a closed polygon of alternately
+// translucent black and white segments, so it shows on any picture.
+class TBrushLayer : public TCustomLayer {
+public:
+    static constexpr TColor32 kDarkSegment = 0xA0000000u;
+    static constexpr TColor32 kLightSegment = 0xA0FFFFFFu;
+    // Where the outline is hidden.
+    static constexpr int kHidden = -100;
+
+    // The corners of the outline of radius r around (cx, cy): n = r + (r mod 2) + 4
+    // segments, corner 0 at (cx + r, cy), corner i at (cx + rnd(r·cos 2πi/n),
+    // cy + rnd(r·sin 2πi/n)); the last corner (i = n) closes the ring.
+    static std::vector<QPoint> Outline(int cx, int cy, int r);
+
+    QPoint Center() const { return center_; }
+    int Radius() const { return radius_; }
+    // In control coordinates; (kHidden, kHidden) hides the outline. Repaints only the
+    // old and the new place.
+    void MoveTo(int x, int y);
+    void SetRadius(int r);
+    // The square that the outline at (cx, cy) with radius r may touch, one pixel larger.
+    static QRect Bounds(int cx, int cy, int r);
+    bool Shown() const { return center_ != QPoint(kHidden, kHidden); }
+
+    void Paint(QPainter& p) override;
+
+private:
+    void Place(QPoint center, int radius);
+    QPoint center_{kHidden, kHidden};
+    int radius_ = 0;
 };
 
 } // namespace pixmora
