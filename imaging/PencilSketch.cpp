@@ -15,7 +15,7 @@ void PencilSketch(const TBitmap32& source, TBitmap32& dest, int radius) {
     TBitmap32 inverted = source;
     Desaturate(inverted);
     TBitmap32 grey = inverted;
-    InvertChannels(inverted, csRGB);
+    InvertChannels(inverted, chRGB);
     TgmGimpGaussianBlur blur;
     blur.SetRadius(3.2 * r);
     blur.Apply(inverted);

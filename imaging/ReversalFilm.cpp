@@ -35,7 +35,7 @@ void TgmRFNDFilter::Execute(const TBitmap32& source, TBitmap32& dest) const {
     levels.BuildLut(3);
     ApplyLut(levels.Lut(), ramp, ramp, chRGB);
     BrightnessShift(ramp, -5);
-    Contrast(ramp, 20, csRGB);
+    Contrast(ramp, 20, chRGB);
 
     TgmGimpLut tables;
     tables.Resize(3);

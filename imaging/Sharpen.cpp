@@ -136,7 +136,7 @@ void TgmHighPass::Execute(TBitmap32* image) {
     TgmGimpGaussianBlur blur;
     blur.SetRadius(3.0 * double(radius_));
     blur.Apply(scratch_);
-    InvertChannels(scratch_, csRGB);
+    InvertChannels(scratch_, chRGB);
     BlendImage(*image, scratch_, 0 /* Normal */, 127);
 
     TgmLevelsTool levels{TBitmap32()};

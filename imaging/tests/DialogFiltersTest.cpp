@@ -45,7 +45,7 @@ TBitmap32 RefPencil(const TBitmap32& src, int radius) {
     TBitmap32 a = src;
     Desaturate(a);
     TBitmap32 b = a;
-    InvertChannels(a, csRGB);
+    InvertChannels(a, chRGB);
     TgmGimpGaussianBlur blur;
     blur.SetRadius(3.2 * r);
     blur.Apply(a);
@@ -56,7 +56,7 @@ TBitmap32 RefPencil(const TBitmap32& src, int radius) {
     TgmLevelsTool levels(b);
     levels.SetChannel(0);
     levels.SetHighOutput(245);
-    levels.Execute(dest, 7);
+    levels.Execute(dest, chRGB);
     return dest;
 }
 
