@@ -148,7 +148,7 @@ TBitmap32 RefFilm(const TBitmap32& src) {
     levels.SetLowInput(25);
     levels.SetGamma(0.75);
     levels.SetHighInput(150);
-    levels.Execute(dest, 7);
+    levels.Execute(dest, chRGB);
     BrightnessShift(dest, -5);
     Contrast(dest, 20, chRGB);
     AdjustSaturation(dest, 15);

@@ -56,7 +56,7 @@ TBitmap32 RefPencil(const TBitmap32& src, int radius) {
     TgmLevelsTool levels(b);
     levels.SetChannel(0);
     levels.SetHighOutput(245);
-    levels.Execute(dest, 7);
+    levels.Execute(dest, chRGB);
     return dest;
 }
 
