@@ -132,8 +132,9 @@ TEST(FilterDialogs, EachGaugeDialogRunsItsFilter) {
         const int dr = int(RedComponent(c)) - int(RedComponent(src.Pixel(10, 10)));
         const int dg = int(GreenComponent(c)) - int(GreenComponent(src.Pixel(10, 10)));
         if (RedComponent(c) > 0 && RedComponent(c) < 255 && GreenComponent(c) > 0 &&
-            GreenComponent(c) < 255)
+            GreenComponent(c) < 255) {
             EXPECT_EQ(dr, dg);
+        }
     }
 }
 
