@@ -42,7 +42,9 @@ TEST_F(PicturePacks, EveryPackFillsTheListFromTheProgramsOwnFolder) {
         EXPECT_TRUE(PackFileUsable(GetDataFolder() + name + ".zip"));
         // Twelve pictures or more; the first five packs add a mirrored copy of each.
         EXPECT_GE(list->count(), i <= 5 ? 24 : 12);
-        if (i <= 5) EXPECT_EQ(list->count() % 2, 0);
+        if (i <= 5) {
+            EXPECT_EQ(list->count() % 2, 0);
+        }
     }
     EXPECT_EQ(asked, 0);
     dialogs.downloadPack = saved;

@@ -121,7 +121,7 @@ TEST(Shots, Translator) {
     };
     grab(&editor, "editor-before");
     Translate(editor, [&](TfrmTranslate& w) {
-        QTest::qWaitForWindowExposed(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
         for (auto [key, text] : {std::pair{"BTN_FILE", "Datei"},
                                  {"BTN_EDIT", "Bearbeiten"},
                                  {"BTN_ADD_OBJECTS", "Objekte hinzufügen"},
