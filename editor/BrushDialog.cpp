@@ -25,6 +25,8 @@
 namespace pixmora {
 
 namespace {
+// The language table is fixed; this message is in English.
+const QString kBrushTooLarge = "The picture is too large for this brush.";
 constexpr int kPreviewSide = 100; // the brush preview box, in control pixels
 constexpr int kDefaultZoomIndex = 3;
 
@@ -257,9 +259,9 @@ void TBrushDialog::CreateBrush() {
         try {
             brush_ = MakeBrush(&view_->Bitmap());
         } catch (const TBrushTooLarge&) {
-            failure = Q(lang::STR_BRUSH_TOO_LARGE);
+            failure = kBrushTooLarge;
         } catch (const std::bad_alloc&) {
-            failure = Q(lang::STR_BRUSH_TOO_LARGE);
+            failure = kBrushTooLarge;
         }
     });
     if (!brush_) {

@@ -130,7 +130,9 @@ void TfrmPicDesigner::ShowPack(const std::string& name, bool mirrored) {
     if (!FetchPack(name + ".zip", [&](const std::string& source, const std::string& target) {
             return download && download(this, source, target);
         })) {
-        SetStatusText(QString::fromStdString(lang::STR_PACK_UNAVAILABLE));
+        // Outside the fixed language table: English.
+        SetStatusText(
+            "These pictures are not available: their picture pack is missing or damaged.");
         return;
     }
     auto build = std::make_unique<PictureBuild>();

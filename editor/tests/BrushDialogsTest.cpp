@@ -122,7 +122,8 @@ TEST_P(BrushDialogs, CaptionDefaultsAndTheControlsThePartsName) {
     // The picture is taken opaque.
     EXPECT_EQ(d->Untouched().Pixel(3, 3) >> 24, 0xFFu);
     const bool scrawl = std::string(k.name) == "scrawl";
-    EXPECT_EQ(!d->findChild<QToolButton*>("ColorPicker")->isHidden(), scrawl);
+    const auto* picker = d->findChild<QToolButton*>("ColorPicker");
+    EXPECT_EQ(picker && !picker->isHidden(), scrawl);
     if (std::string(k.name) == "polish") {
         EXPECT_EQ(d->findChild<QSlider*>("ggbrPressure")->value(), 7);
         EXPECT_EQ(static_cast<TSkinPolishEffectBrush*>(d->Brush())->Pressure(), 7);
@@ -292,7 +293,7 @@ TEST(BrushDialogLimits, APictureTooLargeForTheBrushIsKeptAndSaid) {
     const std::uint64_t limit = MaxBrushPixels();
     MaxBrushPixels() = 100;
     WhenModal<QMessageBox>([](QMessageBox& box) {
-        EXPECT_EQ(box.text(), QString::fromStdString(lang::STR_BRUSH_TOO_LARGE));
+        EXPECT_EQ(box.text(), QString("The picture is too large for this brush."));
         box.accept();
     });
     TfrmBrushPaint d;

@@ -44,7 +44,7 @@ TEST(EditorCommandTable, InstalledWindowsFindTheirRowsAndNamesAreUnique) {
         }
     }
     EXPECT_TRUE(table.Has("ActHue"));
-    EXPECT_FALSE(table.Has("ActSkinWhite")); // not installed yet: its item is disabled
+    EXPECT_FALSE(table.Has("ActDrawObject")); // not installed yet: its item is disabled
 }
 
 TEST(EditorCommandTable, AMisspeltNameIsRefusedAndRemembered) {
@@ -73,8 +73,8 @@ TEST_F(EditorWindowFromTable, MenusAndToolRowComeFromTheRows) {
               (QStringList{"ActNew", "ActOpen", "ActSave", "|", "ActScreenCapture",
                            "ActPhotoCollage", "|", "ActExit"}));
     auto* help = w_->menuBar()->findChild<QMenu*>("mnuHelp");
-    EXPECT_EQ(ActionNames(help),
-              (QStringList{"ActAbout", "ActFollowUs", "ActVisitWebsite", "|", "ActTranslate"}));
+    EXPECT_EQ(ActionNames(help), (QStringList{"ActAbout", "ActFollowUs", "ActVisitWebsite", "|",
+                                              "ActTranslate", "ActUsageReport"}));
     QStringList menus;
     for (QAction* m : w_->menuBar()->actions())
         menus << m->menu()->objectName();
@@ -95,14 +95,14 @@ TEST_F(EditorWindowFromTable, MenusAndToolRowComeFromTheRows) {
 // A runner registered on the window's own table comes alive at once; nothing else
 // shares that table.
 TEST_F(EditorWindowFromTable, ARegisteredRunnerEnablesAndRunsItsRow) {
-    EXPECT_FALSE(w_->Action("ActSkinWhite")->isEnabled());
+    EXPECT_FALSE(w_->Action("ActDrawObject")->isEnabled());
     TEditorHost* seen = nullptr;
-    ASSERT_TRUE(w_->Table().Register("ActSkinWhite", [&](TEditorHost& host) { seen = &host; }));
+    ASSERT_TRUE(w_->Table().Register("ActDrawObject", [&](TEditorHost& host) { seen = &host; }));
     w_->UpdateCommandStates();
-    ASSERT_TRUE(w_->Action("ActSkinWhite")->isEnabled());
-    w_->Action("ActSkinWhite")->trigger();
+    ASSERT_TRUE(w_->Action("ActDrawObject")->isEnabled());
+    w_->Action("ActDrawObject")->trigger();
     EXPECT_EQ(seen, static_cast<TEditorHost*>(w_.get()));
-    EXPECT_FALSE(DefaultEditorCommandTable().Has("ActSkinWhite"));
+    EXPECT_FALSE(DefaultEditorCommandTable().Has("ActDrawObject"));
 }
 
 // A command that fails half-way leaves the picture as it was before it, tells the

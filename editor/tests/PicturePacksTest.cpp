@@ -62,7 +62,8 @@ TEST_F(PicturePacks, ADamagedPackInAnEmptySourceLeavesTheListEmptyWithAMessage) 
     w_->ChoosePictureList(6);
     QTRY_VERIFY_WITH_TIMEOUT(!w_->PictureListBusy(), 20000);
     EXPECT_EQ(w_->findChild<QListWidget*>("listPictures")->count(), 0);
-    EXPECT_EQ(w_->findChild<QLabel*>("txtInfo")->text().toStdString(), lang::STR_PACK_UNAVAILABLE);
+    EXPECT_EQ(w_->findChild<QLabel*>("txtInfo")->text().toStdString(),
+              "These pictures are not available: their picture pack is missing or damaged.");
     qunsetenv("PIXMORA_ASSET_SERVER");
 }
 
