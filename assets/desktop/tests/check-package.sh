@@ -17,6 +17,8 @@ dpkg-deb -x "$deb" "$work/root"
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 export PIXMORA_NO_NETWORK=1 ASAN_OPTIONS=detect_leaks=0
+# A real X window: the test environment may ask Qt for its offscreen platform.
+export QT_QPA_PLATFORM=xcb
 mkdir -p "$HOME"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   "$1" & pid=$!
