@@ -1,4 +1,5 @@
 // pixmora-cli brush: the same pixels as the brushes driven directly.
+#include "CliRun.h"
 #include "EffectBrush.h"
 #include "ImageIO.h"
 
@@ -14,11 +15,9 @@ using namespace pixmora;
 namespace {
 
 int RunCli(const QStringList& args, std::string* err = nullptr) {
-    QProcess p;
-    p.start(PIXMORA_CLI, args);
-    p.waitForFinished(60000);
-    if (err) *err = p.readAllStandardError().toStdString();
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    const auto run = pixmora::test::Cli(args);
+    if (err) *err = run.err;
+    return run.status;
 }
 
 TBitmap32 Photo() {

@@ -1,6 +1,7 @@
 // End-to-end runs of the built pixmora-cli on small files.
 #include "../../imaging/tests/MetadataFixtures.h"
 #include "BlendModes.h"
+#include "CliRun.h"
 #include "Curves.h"
 #include "ImageIO.h"
 #include "Levels.h"
@@ -12,22 +13,11 @@
 #include <filesystem>
 
 using namespace pixmora;
+using pixmora::test::Cli;
+using pixmora::test::CliRun;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun Cli(const QStringList& args) {
-    QProcess p;
-    p.start(PIXMORA_CLI, args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
-}
 
 TBitmap32 Gradient(int w, int h, int alpha) {
     TBitmap32 b(w, h);

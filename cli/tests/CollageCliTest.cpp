@@ -1,4 +1,5 @@
 // pixmora-cli joint and free end to end.
+#include "CliRun.h"
 #include "ImageIO.h"
 
 #include <QProcess>
@@ -6,21 +7,10 @@
 #include <gtest/gtest.h>
 
 using namespace pixmora;
+using pixmora::test::Cli;
+using pixmora::test::CliRun;
 
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun Cli(const QStringList& args) {
-    QProcess p;
-    p.start(PIXMORA_CLI, args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
-}
 
 class CollageCli : public ::testing::Test {
 protected:

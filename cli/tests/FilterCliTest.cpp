@@ -2,6 +2,7 @@
 // values to their ranges, and leaves no file behind on failure.
 #include "ApplyImage.h"
 #include "Cartoon.h"
+#include "CliRun.h"
 #include "Emboss.h"
 #include "ImageIO.h"
 #include "MotionBlur.h"
@@ -23,18 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CliResult {
-    int status;
-    std::string err;
-};
-
-CliResult Cli(const QStringList& args) {
-    QProcess p;
-    p.start(PIXMORA_CLI, args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            p.readAllStandardError().toStdString()};
-}
+using pixmora::test::Cli;
 
 TBitmap32 Photo(int w, int h) {
     TBitmap32 b(w, h);
@@ -122,14 +112,15 @@ TEST_F(FilterCli, EveryCommandGivesTheLibraryResultAndRefusesABadValue) {
     };
     for (const Case& c : cases) {
         const std::string name = c.run.front().toStdString();
-        CliResult r = Cli(QStringList(c.run) << in_ << "-o" << Path("out.png"));
+        pixmora::test::CliRun r = Cli(QStringList(c.run) << in_ << "-o" << Path("out.png"));
         ASSERT_EQ(r.status, 0) << name << ": " << r.err;
         TBitmap32 expected = photo_;
         c.expected(expected);
         EXPECT_TRUE(Load("out.png") == expected) << name;
         fs::remove(Path("out.png").toStdString());
 
-        CliResult bad = Cli(QStringList{c.run.front()} << c.bad << in_ << "-o" << Path("bad.png"));
+        pixmora::test::CliRun bad =
+            Cli(QStringList{c.run.front()} << c.bad << in_ << "-o" << Path("bad.png"));
         EXPECT_EQ(bad.status, 2) << name << " " << c.bad.join(' ').toStdString();
         EXPECT_FALSE(bad.err.empty()) << name;
         EXPECT_FALSE(fs::exists(Path("bad.png").toStdString())) << name;
@@ -143,8 +134,8 @@ TEST_F(FilterCli, ApplyImageBlendsAndRefusesMismatchedSizes) {
         for (int x = 0; x < 24; ++x)
             destImage.SetPixel(x, y, destImage.Pixel(x, y) ^ 0x00FFFFFFu);
     SavePngFile(dest.toStdString(), destImage);
-    CliResult r = Cli({"apply-image", in_, dest, "-o", Path("out.png"), "--mode", "screen",
-                       "--source-channel", "2", "--opacity", "180"});
+    pixmora::test::CliRun r = Cli({"apply-image", in_, dest, "-o", Path("out.png"), "--mode",
+                                   "screen", "--source-channel", "2", "--opacity", "180"});
     ASSERT_EQ(r.status, 0) << r.err;
     TgmApplyImage t;
     t.SetBlendMode(2);
@@ -155,7 +146,8 @@ TEST_F(FilterCli, ApplyImageBlendsAndRefusesMismatchedSizes) {
     EXPECT_TRUE(Load("out.png") == expected);
 
     SavePngFile(Path("small.png").toStdString(), Photo(10, 10));
-    CliResult mismatch = Cli({"apply-image", in_, Path("small.png"), "-o", Path("never.png")});
+    pixmora::test::CliRun mismatch =
+        Cli({"apply-image", in_, Path("small.png"), "-o", Path("never.png")});
     EXPECT_EQ(mismatch.status, 1);
     EXPECT_NE(mismatch.err.find("same size"), std::string::npos) << mismatch.err;
     EXPECT_FALSE(fs::exists(Path("never.png").toStdString()));

@@ -144,20 +144,14 @@ void TJointStrip::AppendPhoto(std::unique_ptr<TJointImage> photo) {
 void TJointStrip::AddImageFile(const std::string& fileName) {
     AppendPhoto(NewPhoto(fileName));
     selected_ = ImageCount() - 1;
-    FitLimits();
-    PlaceAll();
-    Rebuild();
-    Show();
+    Relayout();
     Fire(onImagesChange);
 }
 
 void TJointStrip::AddImage(const TBitmap32& image) {
     AppendPhoto(std::make_unique<TJointImage>(&image));
     selected_ = ImageCount() - 1;
-    FitLimits();
-    PlaceAll();
-    Rebuild();
-    Show();
+    Relayout();
     Fire(onImagesChange);
 }
 
@@ -175,10 +169,7 @@ void TJointStrip::AddImageFiles(const std::vector<std::string>& fileNames) {
     // The photos read before a failing file stay and are shown like a full list.
     if (ImageCount() > before) {
         selected_ = ImageCount() - 1;
-        FitLimits();
-        PlaceAll();
-        Rebuild();
-        Show();
+        Relayout();
         Fire(onImagesChange);
     }
     if (failure) std::rethrow_exception(failure);
@@ -210,10 +201,7 @@ void TJointStrip::UseImageFile(const std::string& fileName) {
     else
         photos_[std::size_t(selected_)]->Reload(fileName);
     SizeUsed(*photos_[std::size_t(selected_)]);
-    FitLimits();
-    PlaceAll();
-    Rebuild();
-    Show();
+    Relayout();
 }
 
 void TJointStrip::ReplaceImageFile(const std::string& oldName, const std::string& newName) {
@@ -226,10 +214,7 @@ void TJointStrip::ReplaceImageFile(const std::string& oldName, const std::string
             any = true;
         }
     if (!any) return;
-    FitLimits();
-    PlaceAll();
-    Rebuild();
-    Show();
+    Relayout();
 }
 
 void TJointStrip::NaturalSizeWhenSingle() {
@@ -251,10 +236,7 @@ void TJointStrip::RemoveImageFile(const std::string& fileName) {
     }
     if (!any) return;
     NaturalSizeWhenSingle();
-    FitLimits();
-    PlaceAll();
-    Rebuild();
-    Show();
+    Relayout();
     Fire(onImagesChange);
 }
 
@@ -263,10 +245,7 @@ void TJointStrip::DeleteSelected() {
     photos_.erase(photos_.begin() + selected_);
     --selected_;
     NaturalSizeWhenSingle();
-    FitLimits();
-    PlaceAll();
-    Rebuild();
-    Show();
+    Relayout();
     Fire(onImagesChange);
 }
 
@@ -295,10 +274,7 @@ void TJointStrip::RotateSelected(bool clockwise) {
             photo->SetWidth(native);
     commonWidth_ = photos_.front()->Width();
     commonHeight_ = photos_.front()->Height();
-    FitLimits();
-    PlaceAll();
-    Rebuild();
-    Show();
+    Relayout();
 }
 
 void TJointStrip::SwapImages(int i, int j) {
@@ -316,10 +292,7 @@ void TJointStrip::SetArrangement(int arrangement) {
     if (photos_.empty()) return;
     for (auto& photo : photos_)
         SizeToCommon(*photo);
-    FitLimits();
-    PlaceAll();
-    Rebuild();
-    Show();
+    Relayout();
 }
 
 void TJointStrip::SetBorderColor(TColor32 color) {
@@ -330,15 +303,19 @@ void TJointStrip::SetBorderColor(TColor32 color) {
     Show();
 }
 
+void TJointStrip::Relayout() {
+    FitLimits();
+    PlaceAll();
+    Rebuild();
+    Show();
+}
+
 void TJointStrip::SetBorderWidth(int width) {
     width = std::clamp(width, 0, 100);
     if (width == borderWidth_) return;
     borderWidth_ = width;
     if (photos_.empty()) return;
-    FitLimits();
-    PlaceAll();
-    Rebuild();
-    Show();
+    Relayout();
 }
 
 void TJointStrip::SetCanvasWidth(int width) {
@@ -356,10 +333,7 @@ void TJointStrip::SetCanvasWidth(int width) {
     }
     commonWidth_ = photos_.front()->Width();
     commonHeight_ = photos_.front()->Height();
-    FitLimits();
-    PlaceAll();
-    Rebuild();
-    Show();
+    Relayout();
 }
 
 void TJointStrip::SetCanvasHeight(int height) {
@@ -377,10 +351,7 @@ void TJointStrip::SetCanvasHeight(int height) {
     }
     commonWidth_ = photos_.front()->Width();
     commonHeight_ = photos_.front()->Height();
-    FitLimits();
-    PlaceAll();
-    Rebuild();
-    Show();
+    Relayout();
 }
 
 int TJointStrip::ImageAt(TPoint p) const {

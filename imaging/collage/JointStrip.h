@@ -113,6 +113,8 @@ private:
     void SizeToCommon(TJointImage& photo) const;
     void SizeUsed(TJointImage& photo);
     void NaturalSizeWhenSingle();
+    // After any change of photos, sizes or border: limits, places, pixels, then onShow.
+    void Relayout();
     void FitLimits();
     void PlaceAll();
     void Rebuild();
