@@ -6,6 +6,7 @@
 
 #include "AdjustmentDialogs.h"
 #include "BrushDialogRunners.h"
+#include "DownloadPack.h"
 #include "EditorDialogRunners.h"
 #include "EditorHost.h"
 #include "EffectList.h"
@@ -39,6 +40,7 @@ void InstallEditorDialogs(TEditorCommandTable& table) {
     table.dialogs.editText = EditTextObject;
     table.dialogs.editShape = EditShapeObject;
     table.dialogs.chooseSymbol = ChooseSymbolPath;
+    table.dialogs.downloadPack = DownloadPack;
 }
 
 // Hue/saturation, colour balance, curves, levels, brightness/contrast.
