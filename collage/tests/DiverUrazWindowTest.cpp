@@ -6,12 +6,12 @@
 #include "ImageIO.h"
 #include "ImageManager.h"
 #include "ImageSelector.h"
-#include "LoopbackHttpServer.h"
+#include "../../testing/LoopbackHttpServer.h"
 #include "PickGrids.h"
 #include "SysUtils.h"
 #include "TFreeImagePuzzleTool.h"
 #include "TImageJointTool.h"
-#include "TestPacks.h"
+#include "../../testing/TestPacks.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,10 +3,10 @@
 #include "DownloadPack.h"
 #include "EditorCommandTable.h"
 #include "EditorTestSupport.h"
-#include "LoopbackHttpServer.h"
+#include "../../testing/LoopbackHttpServer.h"
 #include "PackSource.h"
 #include "SysUtils.h"
-#include "TestPacks.h"
+#include "../../testing/TestPacks.h"
 #include "TfrmDownPhoto.h"
 
 #include <QComboBox>
