@@ -74,11 +74,10 @@ protected:
         TfrmDiverUraz::Dialogs() = saved_;
         qunsetenv("PIXMORA_ASSET_SERVER");
     }
-    TfrmDiverUraz& Show() {
+    void Show() {
         w_ = std::make_unique<TfrmDiverUraz>();
         w_->show();
         QTRY_VERIFY(w_->BackgroundStepDone());
-        return *w_;
     }
     std::string Backgrounds() const { return GetDataFolder() + "Backgrounds"; }
     QTabWidget* Tabs() const { return w_->findChild<QTabWidget*>("pgcntrlMain"); }
@@ -106,12 +105,13 @@ std::string BackgroundPack() {
     zip_t* z = zip_open_from_source(target, ZIP_TRUNCATE, &err);
     zip_dir_add(z, "Backgrounds/", ZIP_FL_ENC_UTF_8);
     std::vector<QByteArray> keep;
+    std::uint32_t seed = 99;
     for (int i = 0; i < 5; ++i) {
-        QImage image(64, 48, QImage::Format_RGB32);
-        for (int y = 0; y < 48; ++y)
-            for (int x = 0; x < 64; ++x)
-                image.setPixel(x, y,
-                               qRgb((x * 7 + i * 40) & 255, (y * 11) & 255, (x * y + i) & 255));
+        // Noise does not compress: each picture well over the unpack threshold.
+        QImage image(96, 72, QImage::Format_RGB32);
+        for (int y = 0; y < 72; ++y)
+            for (int x = 0; x < 96; ++x)
+                image.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
         QBuffer b;
         b.open(QIODevice::WriteOnly);
         image.save(&b, "PNG");
@@ -121,7 +121,6 @@ std::string BackgroundPack() {
                      zip_source_buffer(z, keep.back().constData(), keep.back().size(), 0),
                      ZIP_FL_ENC_UTF_8);
     }
-    zip_set_archive_comment(z, std::string(20000, 'c').c_str(), 20000);
     zip_close(z);
     zip_stat_t st;
     zip_source_stat(target, &st);
@@ -267,12 +266,20 @@ TEST_F(DiverUrazTest, JointSavedAsPngAndJpegWhiteUnderTransparency) {
     ASSERT_TRUE(png && jpg);
     EXPECT_EQ(png->Width(), shown.Width());
     EXPECT_EQ(jpg->Height(), shown.Height());
+    // Clear of JPEG's ringing: transparent pixels with transparency 8 pixels around.
+    auto farFromOpaque = [&](int x, int y) {
+        for (int dy = -8; dy <= 8; dy += 8)
+            for (int dx = -8; dx <= 8; dx += 8)
+                if ((shown.PixelS(x + dx, y + dy) >> 24) != 0) return false;
+        return true;
+    };
     int transparent = 0;
     for (int y = 0; y < shown.Height(); ++y)
         for (int x = 0; x < shown.Width(); ++x)
             if ((shown.Pixel(x, y) >> 24) == 0) {
-                ++transparent;
                 EXPECT_EQ(png->Pixel(x, y) >> 24, 0u);
+                if (!farFromOpaque(x, y)) continue;
+                ++transparent;
                 const TColor32 c = jpg->Pixel(x, y);
                 if (((c >> 16) & 255) < 240 || ((c >> 8) & 255) < 240 || (c & 255) < 240) {
                     ADD_FAILURE() << "not white under transparency at " << x << "," << y;
