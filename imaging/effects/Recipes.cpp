@@ -2,6 +2,7 @@
 // recipe notation; the notation's vocabulary is in RecipeSteps.h.
 #include "Recipes.h"
 
+#include "ApplyImage.h"
 #include "AssetPacks.h"
 #include "ColorSpace.h"
 #include "Gradient.h"
@@ -661,13 +662,107 @@ void YellowBurst(Img& w) {
     Balance(w, {}, {}, {4, 0, 0}, noL);
 }
 
+// Sketch, noise and sharpening looks.
+
+void ApplyImageLook(Img& w) {
+    TgmApplyImage apply;
+    apply.SourceChannel = 0;
+    apply.SetBlendMode(bmMultiply);
+    apply.InvertSource = true;
+    apply.Opacity = 77;
+    apply.Execute(w, w, 4); // blue
+    apply.Opacity = 51;
+    apply.Execute(w, w, 2); // green
+    apply.InvertSource = false;
+    apply.Opacity = 102;
+    apply.Execute(w, w, 1); // red
+    Levels(w, {{All, in(0, 236)}});
+    Contrast(w, 110);
+    HSL(w, 100, 115, 100);
+}
+
+// The pencil-sketch recipe: C := W; Pencil(C → W, r).
+void PencilLook(Img& w, int radius) {
+    const Img c = Copy(w);
+    Pencil(c, w, radius);
+}
+
+void ColorSketch(Img& w, const TRandomSource& random) {
+    Img c = Copy(w);
+    PencilLook(c, 3);
+    Img d = Copy(w);
+    Noise(d, 50, random);
+    const Img e = Copy(d);
+    MotionBlur(e, d, 5, 45);
+    Sharpen(d);
+    Sharpen(d);
+    Sharpen(d);
+    Group(w, {WithImage(bmAverage, d, 255), WithImage(bmOverlay, c, 153)});
+}
+
+void Diabolical(Img& w) {
+    MonoRed(w);
+    Img c = Copy(w);
+    GradientMap(c, {{0, 0xFF481E20},
+                    {0.22, 0xFF654250},
+                    {0.46, 0xFF7785AC},
+                    {0.8, 0xFFEBE9CE},
+                    {1, 0xFFFFFFFF}});
+    Blend(w, c, bmMultiply, 255);
+    Sharpen(w);
+}
+
+void HdrHeavy(Img& w) {
+    Unsharp(w, 0, 250, 1);
+    Img c = Copy(w);
+    HSL(c, 100, 20, 100);
+    Group(w, {WithImage(bmOverlay, c, 64), WithImage(bmOverlay, c, 64), WithImage(bmOverlay, c, 64),
+              WithImage(bmOverlay, c, 64)});
+    HSL(c, 100, 20, 100);
+    Blend(w, c, bmOverlay, 64);
+    HSL(w, 100, 120, 100);
+    Unsharp(w, 5, 1, 0.85);
+}
+
+void HdrNormal(Img& w) {
+    Unsharp(w, 0, 250, 0.38);
+    Img c = Copy(w);
+    HSL(c, 100, 20, 100);
+    Blend(w, c, bmOverlay, 64);
+    Unsharp(w, 5, 0.1, 4);
+}
+
+void OldPhoto(Img& w, const Img* mask, const TRandomSource& random) {
+    Sepia(w, 34);
+    // Opaque white: noise leaves fully transparent pixels alone.
+    Img c = Blank(w, 0xFFFFFFFF);
+    Noise(c, 60, random);
+    Img d = Copy(c);
+    MotionBlur(c, d, 10, 90);
+    Blend(w, d, bmMultiply, 255);
+    if (mask) OverlayImage(w, *mask);
+}
+
+void RegressiveNoise(Img& w, const TRandomSource& random) {
+    Img c = Copy(w);
+    HSL(c, 100, 0, 100);
+    ChannelGammas(w, 0.25, 0.47, 2.36);
+    Noise(w, 20, random);
+    Group(w, {WithImage(bmOverlay, c, 128), WithImage(bmExclusion, c, 33)});
+    HSL(w, 90, 75, 100);
+    Copy(c, w);
+    GradientMap(c, {{0, 0xFF0D348D}, {1, 0xFFFFFBB3}});
+    Blend(w, c, bmScreen, 179);
+    TowardWhite(w, -13);
+    Contrast(w, 14);
+}
 } // namespace
 
 // The looks in thumbnail order. A look without a recipe yet is a name alone; adding one
 // is a row here and its function above.
 constexpr TLook kLooks[] = {
     {"Apply Canvas", ApplyCanvas},
-    {"Apply Image"},
+    {"Apply Image", ApplyImageLook},
     {"ArgentaFilter1"},
     {"ArgentaFilter2"},
     {"ArgentaFilter3"},
@@ -676,12 +771,12 @@ constexpr TLook kLooks[] = {
     {"Blue Night", BlueNight},
     {"Brannan", Brannan},
     {"Broken Camera", BrokenCamera},
-    {"Cartoon"},
+    {"Cartoon", Cartoon},
     {"Closer Black-White", CloserBlackWhite},
     {"Coffee", Coffee},
     {"Cold Colors", ColdColors},
     {"Color Emboss", ColorEmboss},
-    {"Color Sketch"},
+    {"Color Sketch", ColorSketch},
     {"ColorfulGlowFilter"},
     {"ContrastDesatFilter1"},
     {"ContrastDesatFilter2"},
@@ -690,7 +785,7 @@ constexpr TLook kLooks[] = {
     {"Copper", Copper},
     {"Cross Processging2", CrossProcessing2},
     {"Cross Processging", CrossProcessing},
-    {"Diabolical"},
+    {"Diabolical", Diabolical},
     {"Dark Magic", DarkMagic},
     {"Earlbird", Earlbird},
     {"ExtremeVintageFilter1"},
@@ -704,8 +799,8 @@ constexpr TLook kLooks[] = {
     {"Green Night", GreenNight},
     {"Happy Tone", HappyTone},
     {"Hard Love", HardLove},
-    {"HDR Heavy"},
-    {"HDR Normal"},
+    {"HDR Heavy", HdrHeavy},
+    {"HDR Normal", HdrNormal},
     {"H-Random Color Band", HRandomColorBand},
     {"In Fection", InFection},
     {"In Front Light", InFrontLight},
@@ -715,17 +810,21 @@ constexpr TLook kLooks[] = {
     {"LumaFilter"},
     {"MagicFilter"},
     {"Missing Mile", MissingMile},
-    {"Mono Emboss"},
-    {"Mono Sketch"},
+    {"Mono Emboss", ApplyImageLook},
+    {"Mono Sketch", [](Img& w) { PencilLook(w, 8); }},
     {"Nashville", [](Img& w) { WithMask(w, "QRX_MASK3", Nashville); }},
-    {"Night Film"},
-    {"Old Photo"},
+    {"Night Film", ReversalFilm},
+    {"Old Photo",
+     [](Img& w, const TRandomSource& random) {
+         std::unique_ptr<TBitmap32> mask = LoadPngResource("QRX_MASK2");
+         OldPhoto(w, mask.get(), random);
+     }},
     {"OldSchoolFilter1"},
     {"OldSchoolFilter2"},
     {"OldSchoolFilter3"},
     {"Overall Mood Happyness", [](Img& w) { Curves(w, "OverallMoodHappyness"); }},
     {"Overall Mood Sadness", [](Img& w) { Curves(w, "OverallMoodSadness"); }},
-    {"Pencil"},
+    {"Pencil", [](Img& w) { PencilLook(w, 3); }},
     {"Polaroid", [](Img& w) { Polaroid(w, 0xFF000032); }},
     {"Polka Dot", PolkaDot},
     {"PsychoFilter1"},
@@ -733,7 +832,7 @@ constexpr TLook kLooks[] = {
     {"PsychoFilter3"},
     {"Purple Summer", PurpleSummer},
     {"Rainbow", Rainbow},
-    {"Regressive Noise"},
+    {"Regressive Noise", RegressiveNoise},
     {"Retro Feeling-Burned", [](Img& w) { Curves(w, "RetroFeelingBurned"); }},
     {"Retro Feeling-Dodged", [](Img& w) { Curves(w, "RetroFeelingDodged"); }},
     {"Semi Vintage Red", SemiVintageRed},
