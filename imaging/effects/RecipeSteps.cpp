@@ -23,6 +23,7 @@
 #include "Sharpen.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -100,7 +101,16 @@ void HSL(Img& w, double hue, double saturation, double lightness) {
 
 // The tools below keep a copy of the image they are made from, which only their
 // histograms read; the recipes take the tables and map W in place instead.
+namespace {
+std::atomic<CurvesWatcher> curvesWatcher{nullptr};
+} // namespace
+
+void WatchCurves(CurvesWatcher watcher) {
+    curvesWatcher = watcher;
+}
+
 void Curves(Img& w, std::string_view name) {
+    if (const CurvesWatcher watcher = curvesWatcher) watcher(name);
     TgmCurvesTool tool{Img()};
     tool.ResetAllChannels();
     tool.BuildLut(3);

@@ -87,6 +87,9 @@ void HSL(Img& w, double hue, double saturation, double lightness);
 // Curves N: the preset "Adjustments\N.gcv" applied to red, green and blue; a preset that
 // cannot be loaded leaves the image unchanged.
 void Curves(Img& w, std::string_view name);
+// Tests see every preset name a recipe asks for (nullptr: nobody watches).
+using CurvesWatcher = void (*)(std::string_view name);
+void WatchCurves(CurvesWatcher watcher);
 
 // The channels a levels row or a mixer row names: all three (the value channel of
 // levels), red, green or blue.

@@ -18,6 +18,15 @@ namespace {
 
 constexpr bool L = true, noL = false, reversed = true;
 
+// The copper glow of Copper and CopperFilter2: a white core fading through green into
+// near-black.
+const std::vector<Stop> kCopperGlow = {{0, 0xFFFFFFFF},    {0.02, 0xFFFFFFFF}, {0.12, 0xFF94B163},
+                                       {0.78, 0xFF0E1406}, {0.89, 0xFF0E1406}, {0.99, 0xFF0E1406}};
+
+// The warm diagonal of the Yellow Burst, vintage, pale and blossom looks.
+const std::vector<Stop> kWarmDiagonal = {
+    {0, 0xFF97461A}, {0.3, 0xFFFBD8C5}, {0.83, 0xFF6C2E16}, {1, 0xFFEFDBCD}};
+
 // The signed offsets of the canvas texture: a woven pattern of horizontal and vertical
 // threads with a little grain, in -75..75, beginning with the rows the look is known by.
 const std::array<std::array<std::int8_t, 128>, 128>& CanvasTable() {
@@ -125,6 +134,20 @@ void Brannan(Img& w) {
 
 void BrokenCamera(Img& w) {
     Curves(w, "BrokenCamera");
+}
+
+// Looks that are one curves preset; the filter series runs them as steps.
+void OverallMoodHappyness(Img& w) {
+    Curves(w, "OverallMoodHappyness");
+}
+void OverallMoodSadness(Img& w) {
+    Curves(w, "OverallMoodSadness");
+}
+void RetroFeelingBurned(Img& w) {
+    Curves(w, "RetroFeelingBurned");
+}
+void RetroFeelingDodged(Img& w) {
+    Curves(w, "RetroFeelingDodged");
 }
 
 void InFrontLight(Img& w) {
@@ -467,16 +490,7 @@ void ColdColors(Img& w) {
 void Copper(Img& w) {
     Blend(w, 0xFFA36253, bmSoftLight, 204);
     Img c = Blank(w);
-    RadialGradient(c, {44, 2.0},
-                   {.opacity = opaque,
-                    .stops = {{0, 0xFFFFFFFF},
-                              {0.02, 0xFFFFFFFF},
-                              {0.12, 0xFF94B163},
-                              {0.78, 0xFF0E1406},
-                              {0.89, 0xFF0E1406},
-                              {0.99, 0xFF0E1406}},
-                    .mid = 0.2,
-                    .midAt = 3});
+    RadialGradient(c, {44, 2.0}, {.opacity = opaque, .stops = kCopperGlow, .mid = 0.2, .midAt = 3});
     Group(w, {WithImage(bmSoftLight, c, 102), WithColour(bmHue, 0xFF3B302D, 128)});
     Group(w, {WithColour(bmLighten, 0xFF2E2320, 26), WithColour(bmDifference, 0xFF27110C, 74)});
     Curves(w, "Copper");
@@ -523,15 +537,9 @@ void MissingMile(Img& w) {
     Desaturate(c);
     HSL(c, 100, 100, 106);
     Blend(w, c, bmDarken, 255);
-    const int width = w.Width(), height = w.Height(), m = std::min(width, height);
-    EllipseGradient(c, {-width / 10, -height / 10},
-                    {width + width / 10 - 1, height + height / 10 - 1}, int(RoundEven(0.4 * m)),
-                    0xFFFFFFFF, 0xFF6F6F6F);
-    // v = the blue channel of C.
-    MaskedGroup(
-        w, c,
-        {WithColour(bmNormal, 0xFF000000, [](TColor32 v) { return 255 - BlueComponent(v); }),
-         WithGreyOfGreen(bmSoftLight, 255)});
+    RingMask(c, w, 10);
+    MaskedGroup(w, c,
+                {WithColour(bmNormal, 0xFF000000, RingShade), WithGreyOfGreen(bmSoftLight, 255)});
 }
 
 void Polaroid(Img& w, TColor32 exclusion) {
@@ -633,12 +641,8 @@ void YellowBurst(Img& w) {
     Curves(c, "YellowBurst1");
     Blend(w, c, bmNormal, 179);
     Blank(c, w);
-    LinearGradient(
-        c, {137, 2.4},
-        {.opacity = opaque,
-         .stops = {{0, 0xFF97461A}, {0.3, 0xFFFBD8C5}, {0.83, 0xFF6C2E16}, {1, 0xFFEFDBCD}},
-         .mid = 0.6,
-         .midAt = 2});
+    LinearGradient(c, {137, 2.4},
+                   {.opacity = opaque, .stops = kWarmDiagonal, .mid = 0.6, .midAt = 2});
     Blur(c, 20);
     Blend(w, c, bmSoftLight, 128);
     Mixer(w, {{B, 0.14f, 0.14f, 0.72f}});
@@ -660,6 +664,333 @@ void YellowBurst(Img& w) {
                    {.opacity = fading, .stops = {{0, 0xFFFFE7CD}, {0.3, 0xFF826545}}});
     Blend(w, c, bmOverlay, 64);
     Balance(w, {}, {}, {4, 0, 0}, noL);
+}
+
+// The filter series: looks built from other looks and curves presets.
+
+void ArgentaFilter1(Img& w) {
+    Curves(w, "Redish");
+    Curves(w, "Argenta1");
+}
+
+void ArgentaFilter2(Img& w) {
+    Curves(w, "Blueish");
+    Curves(w, "Blueish");
+    Curves(w, "Argenta2");
+}
+
+void ArgentaFilter3(Img& w) {
+    BrokenCamera(w);
+    Curves(w, "SunExposure");
+    RetroFeelingDodged(w);
+    HSL(w, 100, 37, 100);
+    Curves(w, "Argenta3");
+}
+
+void ContrastDesatFilter1(Img& w) {
+    Curves(w, "ContrastDesat1");
+    HSL(w, 100, 51, 100);
+}
+
+void ContrastDesatFilter2(Img& w) {
+    HSL(w, 100, 52, 100);
+    Curves(w, "ContrastDesat2");
+}
+
+void ContrastDesatFilter3(Img& w) {
+    Curves(w, "ContrastDesat3");
+    HSL(w, 100, 32, 100);
+}
+
+void ContrastFilter1(Img& w) {
+    Curves(w, "Contrast1");
+}
+
+void ExtremeVintageFilter1(Img& w) {
+    BrokenCamera(w);
+    OverallMoodSadness(w);
+    RetroFeelingBurned(w);
+    HSL(w, 100, 51, 100);
+    Curves(w, "ExtremeVintage1");
+}
+
+void ExtremeVintageFilter2(Img& w) {
+    BrokenCamera(w);
+    BrokenCamera(w);
+    RetroFeelingDodged(w);
+    Curves(w, "ExtremeVintage2");
+}
+
+void ExtremeVintageFilter3(Img& w) {
+    RetroFeelingBurned(w);
+    RetroFeelingDodged(w);
+    RetroFeelingBurned(w);
+}
+
+void FashionMagFilter3(Img& w) {
+    WaterExposure(w);
+    OverallMoodHappyness(w);
+    Curves(w, "FashionMag3");
+}
+
+void LodFilter(Img& w) {
+    Curves(w, "Lod");
+    HSL(w, 100, 59, 100);
+    HSL(w, 100, 142, 100);
+}
+
+void OldSchoolFilter1(Img& w) {
+    SmartCold(w);
+    Curves(w, "ExtremeDamage");
+}
+
+void OldSchoolFilter2(Img& w) {
+    SmartSepia(w);
+    SmartCold(w);
+    SeaTuneup(w);
+}
+
+void OldSchoolFilter3(Img& w) {
+    BrokenCamera(w);
+    WaterExposure(w);
+    SmartCold(w);
+    Curves(w, "ExtremeDamage");
+}
+
+void PsychoFilter1(Img& w) {
+    WaterExposure(w);
+    WaterExposure(w);
+    Curves(w, "Blueish");
+    RetroFeelingDodged(w);
+    RetroFeelingDodged(w);
+    Curves(w, "Psycho1");
+    HSL(w, 100, 38, 100);
+}
+
+void PsychoFilter2(Img& w) {
+    Curves(w, "ExtremeDamage");
+    OverallMoodSadness(w);
+    Curves(w, "SunExposure");
+    RetroFeelingBurned(w);
+}
+
+void PsychoFilter3(Img& w) {
+    OverallMoodHappyness(w);
+    BrokenCamera(w);
+    OverallMoodHappyness(w);
+    WaterExposure(w);
+    OverallMoodSadness(w);
+    HSL(w, 93, 41, 100);
+    Curves(w, "Psycho3");
+}
+
+void SmartBlackWhiteFilter1(Img& w) {
+    HSL(w, 100, 0, 100);
+    AutoLevels(w);
+    Curves(w, "SmartBW1");
+}
+
+void SmartBlackWhiteFilter2(Img& w) {
+    HSL(w, 100, 0, 100);
+    Curves(w, "SmartBW2");
+}
+
+void SmartBlackWhiteFilter3(Img& w) {
+    HSL(w, 100, 0, 78);
+    Curves(w, "SmartBW3");
+}
+
+// Glow and blur looks.
+
+void AureaFilter(Img& w) {
+    Img c = Copy(w);
+    Blur(c, 240);
+    HSL(c, 0, 100, 100);
+    Blend(w, c, bmSoftLight, 255);
+}
+
+void ColorfulGlowFilter(Img& w) {
+    Img c = Copy(w);
+    Blur(c, 60);
+    HSL(c, 100, 176, 100);
+    Blend(w, c, bmSoftLight, 128);
+}
+
+void GhostGlowFilter(Img& w) {
+    Img c = Copy(w);
+    HSL(c, 100, 0, 100);
+    Blur(c, 60);
+    Blend(w, c, bmSoftLight, 250);
+}
+
+void MagicFilter(Img& w) {
+    const Img c = Copy(w); // the photo as it was at the start
+    Img d = Copy(c);
+    Blur(d, 30);
+    Blend(w, d, bmSoftLight, 255);
+    Copy(d, c);
+    Blur(d, 70);
+    HSL(d, 0, 100, 100);
+    Blend(w, d, bmSoftLight, 255);
+    MotionBlur(c, d, 80, 90);
+    Blend(w, d, bmSoftLight, 255);
+    Curves(w, "Magic");
+    HSL(w, 100, 51, 100);
+}
+
+void StreamFilter(Img& w) {
+    Curves(w, "Stream");
+    Img c = Copy(w);
+    MotionBlur(w, c, 80, 90);
+    HSL(c, 0, 100, 100);
+    Blend(w, c, bmSoftLight, 255);
+}
+
+void LumaFilter(Img& w) {
+    const Img d = Copy(w); // kept as the photo throughout
+    Img c = Copy(d);
+    Blend(w, c, bmSoftLight, 128);
+    HSL(w, 100, 44, 100);
+    Copy(c, d);
+    Curves(c, "Luma1");
+    InvertChannels(c, chRGB);
+    HSL(c, 0, 100, 100);
+    Blend(w, c, bmSoftLight, 255);
+    Copy(c, d);
+    Curves(c, "Luma2");
+    HSL(c, 100, 0, 100);
+    Curves(c, "Luma5");
+    Blend(w, c, bmSoftLight, 255);
+    Copy(c, d);
+    Curves(c, "Luma3");
+    HSL(c, 200, 100, 100);
+    Blend(w, c, bmSoftLight, 128);
+    Copy(c, d);
+    Curves(c, "Luma4");
+    HSL(c, 0, 100, 100);
+    Blend(w, c, bmSoftLight, 255);
+}
+
+// Vintage and dark looks.
+
+void DarkVintageFilter(Img& w) {
+    Group(w, {WithColour(bmExclusion, 0xFF000851, 255), WithColour(bmSoftLight, 0xFFB79855, 89)});
+    Balance(w, {}, {-13, -6, 19}, {}, noL);
+    Curves(w, "DarkVintage1");
+    Unsharp(w, 0, 11.4, 0.36);
+    Curves(w, "DarkVintage2");
+    Blend(w, 0xFF001551, bmExclusion, 112);
+}
+
+void CopperFilter2(Img& w) {
+    Blend(w, 0xFF7A4033, bmSoftLight, 77);
+    Img c = Blank(w);
+    RadialGradient(c, {44, 2.0}, {.opacity = opaque, .stops = kCopperGlow, .mid = 0.2, .midAt = 4});
+    Blend(w, c, bmSoftLight, 102);
+    Group(w, {WithColour(bmHue, 0xFF3B302D, 102), WithColour(bmLighten, 0xFF2E2320, 26),
+              WithColour(bmDifference, 0xFF27110C, 77), WithColour(bmHue, 0xFFB18D10, 51),
+              WithColour(bmDifference, 0xFF120777, 71)});
+    Curves(w, "Copper2");
+    Blend(w, 0xFF281C0D, bmColor, 64);
+    Blank(c, w);
+    RadialGradient(c, {43, 2.0, 0.283, -0.255},
+                   {.opacity = fading, .stops = {{0, 0xFFFBAC3C}, {1, 0xFFA28969}}});
+    Blend(w, c, bmOverlay, 89);
+}
+
+// DarkFilter and DarkFilter2 open alike: a dark colour group, an orange-to-green hue
+// wash and an olive soft light.
+void DarkOpening(Img& w, Img& c, int lighten, int difference, int hueAlpha) {
+    Group(w,
+          {WithColour(bmHue, 0xFF78912C, 71), WithColour(bmLighten, 0xFF2E2320, lighten),
+           WithColour(bmDifference, 0xFF27110C, difference), WithColour(bmColor, 0xFFD6835A, 38)});
+    Blank(c, w);
+    RadialGradient(c, {44, 2.0},
+                   {.opacity = opaque, .stops = {{0.29, 0xFFEE581D}, {0.75, 0xFF94B163}}});
+    Blend(w, c, bmHue, hueAlpha);
+    Blend(w, 0xFF202C02, bmSoftLight, 43);
+}
+
+void DarkFilter(Img& w) {
+    Img c;
+    DarkOpening(w, c, 23, 69, 79);
+    Curves(w, "Dark");
+}
+
+void DarkFilter2(Img& w) {
+    Img c;
+    DarkOpening(w, c, 26, 28, 77);
+    Curves(w, "Darker1");
+    Blend(w, 0xFF000000, bmScreen, 64);
+    Curves(w, "Darker2");
+    // Drawn over what C holds: the gradient clears C to its rim colour itself.
+    RadialGradient(c, {45, 2.0},
+                   {.opacity = fading,
+                    .stops = {{0, 0xFF59493A}, {0.02, 0xFF000000}, {1, 0xFF59493A}},
+                    .reversed = true});
+    Blend(w, c, bmHardLight, 71);
+    Blank(c, w);
+    RadialGradient(
+        c, {44, 2.0, -0.056, 0},
+        {.opacity = fading, .stops = {{0, 0xFF2A3337}, {1, 0xFF59493A}}, .reversed = true});
+    Blend(w, c, bmSoftLight, 128);
+    Group(w, {WithColour(bmHue, 0xFF263D51, 48), WithColour(bmColor, 0xFF111F3C, 26)});
+    Copy(c, w);
+    Curves(c, "Darker3");
+    Blend(w, c, bmNormal, 128);
+    Blank(c, w);
+    RadialGradient(
+        c, {90, 2.0},
+        {.opacity = fading, .stops = {{0, 0xFF59493A}, {1, 0xFF59493A}}, .reversed = true});
+    Blend(w, c, bmColorDodge, 26);
+}
+
+// DarkerHueFilter and OldTonesFilter: a dark green glow off the upper left, an olive soft
+// light and a pale radial lift.
+void OldTonesBase(Img& w, std::string_view curves, double glowFrom, int glowAlpha, int oliveAlpha) {
+    Curves(w, curves);
+    Img c = Blank(w);
+    RadialGradient(c, {47, 2.0, -0.148, -0.209},
+                   {.opacity = opaque,
+                    .stops = {{glowFrom, 0xFF94B163},
+                              {0.78, 0xFF0E1406},
+                              {0.89, 0xFF0E1406},
+                              {0.99, 0xFF0E1406}},
+                    .mid = 0.2,
+                    .midAt = 2});
+    Group(w,
+          {WithImage(bmSoftLight, c, glowAlpha), WithColour(bmSoftLight, 0xFF84741E, oliveAlpha)});
+    Blank(c, w);
+    RadialGradient(c, {90, 1.5}, {.opacity = fading, .stops = {{0, 0xFFFFFFFF}, {1, 0xFF25380E}}});
+    Blend(w, c, bmOverlay, 77);
+    Balance(w, {}, {1, 0, 1}, {-2, -2, -4}, L);
+}
+
+void DarkerHueFilter(Img& w) {
+    OldTonesBase(w, "DarkerHue", 0.12, 222, 176);
+    Blend(w, 0xFF18679E, bmHue, 64);
+}
+
+void OldTonesFilter(Img& w) {
+    OldTonesBase(w, "OldTones", 0.23, 230, 179);
+}
+
+void VintageFilter1(Img& w) {
+    Img c = Copy(w);
+    Curves(c, "Vintage1a");
+    Blend(w, c, bmNormal, 179);
+    Blank(c, w);
+    LinearGradient(c, {137, 2.4}, {.opacity = opaque, .stops = kWarmDiagonal});
+    Blend(w, c, bmSoftLight, 125);
+    Mixer(w, {{B, 0.14f, 0.14f, 0.72f}});
+    Curves(w, "Vintage1b");
+    Group(w, {WithColour(bmOverlay, 0xFF71CA60, 125), WithColour(bmHue, 0xFF946F66, 128),
+              WithColour(bmExclusion, 0xFF020C27, 138)});
+    Blank(c, w);
+    RadialGradient(
+        c, {63, 1.5},
+        {.opacity = fading, .stops = {{0, 0xFFC59E6F}, {1, 0xFFE6C14C}}, .reversed = true});
+    Blend(w, c, bmMultiply, 122);
 }
 
 // Sketch, noise and sharpening looks.
@@ -763,10 +1094,10 @@ void RegressiveNoise(Img& w, const TRandomSource& random) {
 constexpr TLook kLooks[] = {
     {"Apply Canvas", ApplyCanvas},
     {"Apply Image", ApplyImageLook},
-    {"ArgentaFilter1"},
-    {"ArgentaFilter2"},
-    {"ArgentaFilter3"},
-    {"AureaFilter"},
+    {"ArgentaFilter1", ArgentaFilter1},
+    {"ArgentaFilter2", ArgentaFilter2},
+    {"ArgentaFilter3", ArgentaFilter3},
+    {"AureaFilter", AureaFilter},
     {"Blue Breeze", BlueBreeze},
     {"Blue Night", BlueNight},
     {"Brannan", Brannan},
@@ -777,25 +1108,25 @@ constexpr TLook kLooks[] = {
     {"Cold Colors", ColdColors},
     {"Color Emboss", ColorEmboss},
     {"Color Sketch", ColorSketch},
-    {"ColorfulGlowFilter"},
-    {"ContrastDesatFilter1"},
-    {"ContrastDesatFilter2"},
-    {"ContrastDesatFilter3"},
-    {"ContrastFilter1"},
+    {"ColorfulGlowFilter", ColorfulGlowFilter},
+    {"ContrastDesatFilter1", ContrastDesatFilter1},
+    {"ContrastDesatFilter2", ContrastDesatFilter2},
+    {"ContrastDesatFilter3", ContrastDesatFilter3},
+    {"ContrastFilter1", ContrastFilter1},
     {"Copper", Copper},
     {"Cross Processging2", CrossProcessing2},
     {"Cross Processging", CrossProcessing},
     {"Diabolical", Diabolical},
     {"Dark Magic", DarkMagic},
     {"Earlbird", Earlbird},
-    {"ExtremeVintageFilter1"},
-    {"ExtremeVintageFilter2"},
-    {"ExtremeVintageFilter3"},
-    {"FashionMagFilter3"},
+    {"ExtremeVintageFilter1", ExtremeVintageFilter1},
+    {"ExtremeVintageFilter2", ExtremeVintageFilter2},
+    {"ExtremeVintageFilter3", ExtremeVintageFilter3},
+    {"FashionMagFilter3", FashionMagFilter3},
     {"Foliage", Foliage},
     {"Frost Bite", FrostBite},
     {"gotham", [](Img& w) { Gotham(w, 20, 0xFF000000); }},
-    {"GhostGlowFilter"},
+    {"GhostGlowFilter", GhostGlowFilter},
     {"Green Night", GreenNight},
     {"Happy Tone", HappyTone},
     {"Hard Love", HardLove},
@@ -807,8 +1138,8 @@ constexpr TLook kLooks[] = {
     {"Inkwell", Inkwell},
     {"kelvin", [](Img& w) { WithMask(w, "QRX_MASK2", Kelvin); }},
     {"Lomo", Lomo},
-    {"LumaFilter"},
-    {"MagicFilter"},
+    {"LumaFilter", LumaFilter},
+    {"MagicFilter", MagicFilter},
     {"Missing Mile", MissingMile},
     {"Mono Emboss", ApplyImageLook},
     {"Mono Sketch", [](Img& w) { PencilLook(w, 8); }},
@@ -819,33 +1150,33 @@ constexpr TLook kLooks[] = {
          std::unique_ptr<TBitmap32> mask = LoadPngResource("QRX_MASK2");
          OldPhoto(w, mask.get(), random);
      }},
-    {"OldSchoolFilter1"},
-    {"OldSchoolFilter2"},
-    {"OldSchoolFilter3"},
-    {"Overall Mood Happyness", [](Img& w) { Curves(w, "OverallMoodHappyness"); }},
-    {"Overall Mood Sadness", [](Img& w) { Curves(w, "OverallMoodSadness"); }},
+    {"OldSchoolFilter1", OldSchoolFilter1},
+    {"OldSchoolFilter2", OldSchoolFilter2},
+    {"OldSchoolFilter3", OldSchoolFilter3},
+    {"Overall Mood Happyness", OverallMoodHappyness},
+    {"Overall Mood Sadness", OverallMoodSadness},
     {"Pencil", [](Img& w) { PencilLook(w, 3); }},
     {"Polaroid", [](Img& w) { Polaroid(w, 0xFF000032); }},
     {"Polka Dot", PolkaDot},
-    {"PsychoFilter1"},
-    {"PsychoFilter2"},
-    {"PsychoFilter3"},
+    {"PsychoFilter1", PsychoFilter1},
+    {"PsychoFilter2", PsychoFilter2},
+    {"PsychoFilter3", PsychoFilter3},
     {"Purple Summer", PurpleSummer},
     {"Rainbow", Rainbow},
     {"Regressive Noise", RegressiveNoise},
-    {"Retro Feeling-Burned", [](Img& w) { Curves(w, "RetroFeelingBurned"); }},
-    {"Retro Feeling-Dodged", [](Img& w) { Curves(w, "RetroFeelingDodged"); }},
+    {"Retro Feeling-Burned", RetroFeelingBurned},
+    {"Retro Feeling-Dodged", RetroFeelingDodged},
     {"Semi Vintage Red", SemiVintageRed},
     {"Sea Tuneup", SeaTuneup},
     {"Sky Enhancer", SkyEnhancer},
     {"Soft Elegance", SoftElegance},
     {"Soft Love", SoftLove},
-    {"SmartBlackWhiteFilter1"},
-    {"SmartBlackWhiteFilter2"},
-    {"SmartBlackWhiteFilter3"},
+    {"SmartBlackWhiteFilter1", SmartBlackWhiteFilter1},
+    {"SmartBlackWhiteFilter2", SmartBlackWhiteFilter2},
+    {"SmartBlackWhiteFilter3", SmartBlackWhiteFilter3},
     {"Smart Sepia", SmartSepia},
     {"Smart Cold", SmartCold},
-    {"StreamFilter"},
+    {"StreamFilter", StreamFilter},
     {"Sundown", Sundown},
     {"Sunlight", Sunlight},
     {"Sunshine Beach", [](Img& w) { WithMask(w, "QRX_MASK2", SunshineBeach); }},
@@ -854,14 +1185,14 @@ constexpr TLook kLooks[] = {
     {"Water Exposure", WaterExposure},
     {"XProll", XProll},
     {"Yellow Burst", YellowBurst},
-    {"LodFilter"},
-    {"DarkVintageFilter"},
-    {"CopperFilter2"},
-    {"DarkFilter"},
-    {"DarkFilter2"},
-    {"DarkerHueFilter"},
-    {"OldTonesFilter"},
-    {"VintageFilter1"},
+    {"LodFilter", LodFilter},
+    {"DarkVintageFilter", DarkVintageFilter},
+    {"CopperFilter2", CopperFilter2},
+    {"DarkFilter", DarkFilter},
+    {"DarkFilter2", DarkFilter2},
+    {"DarkerHueFilter", DarkerHueFilter},
+    {"OldTonesFilter", OldTonesFilter},
+    {"VintageFilter1", VintageFilter1},
     {"VintageFilter2"},
     {"VintageFilter3"},
     {"YellowBreezeFilter"},
