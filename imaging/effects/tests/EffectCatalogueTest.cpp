@@ -197,7 +197,7 @@ TEST(EffectCatalogue, EveryPresetARecipeAsksForLoadsAndIsNotTheIdentity) {
     for (const std::string& name : EffectCatalogue())
         ApplyEffectByName(Fixture(), name, TRandomSource(1));
     recipe::WatchCurves(nullptr);
-    EXPECT_TRUE(presetsAsked.contains("SunExposure"));
+    EXPECT_TRUE(presetsAsked.contains("Blossom2b"));
     for (const std::string& preset : presetsAsked) {
         TgmCurvesTool tool{TBitmap32()};
         tool.ResetAllChannels();
