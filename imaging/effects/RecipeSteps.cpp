@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -109,14 +111,37 @@ void WatchCurves(CurvesWatcher watcher) {
     curvesWatcher = watcher;
 }
 
-void Curves(Img& w, std::string_view name) {
-    if (const CurvesWatcher watcher = curvesWatcher) watcher(name);
+namespace {
+// The tables of the presets loaded so far. A look may use a dozen presets, some of them
+// several times, and the thumbnails run every look: reading and fitting each preset once
+// per process saves most of their time on small pictures. A preset that fails to load
+// is tried again next time.
+bool PresetLut(std::string_view name, TgmGimpLut& lut) {
+    static std::mutex mutex;
+    static std::map<std::string, TgmGimpLut, std::less<>> loaded;
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto it = loaded.find(name); it != loaded.end()) {
+            lut = it->second;
+            return true;
+        }
+    }
     TgmCurvesTool tool{Img()};
     tool.ResetAllChannels();
     tool.BuildLut(3);
-    if (!LoadCurvesPreset("Adjustments\\" + std::string(name) + ".gcv", tool)) return;
+    if (!LoadCurvesPreset("Adjustments\\" + std::string(name) + ".gcv", tool)) return false;
     tool.BuildLut(3);
-    ApplyLut(tool.Lut(), w, w, chRGB);
+    lut = tool.Lut();
+    const std::lock_guard lock(mutex);
+    loaded.emplace(std::string(name), lut);
+    return true;
+}
+} // namespace
+
+void Curves(Img& w, std::string_view name) {
+    if (const CurvesWatcher watcher = curvesWatcher) watcher(name);
+    TgmGimpLut lut;
+    if (PresetLut(name, lut)) ApplyLut(lut, w, w, chRGB);
 }
 
 void Levels(Img& w, std::initializer_list<LevelsSetting> settings) {
