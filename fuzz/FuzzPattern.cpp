@@ -11,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pattern.SetRoundedCorner(size % 2 == 1);
     pattern.SetShadow(size % 3 == 1);
     pattern.Render(97, 61);
-    TBitmap32 flat(pattern.DesignWidth() % 300 + 1, pattern.DesignHeight() % 300 + 1, 0xFFFFFFFF);
-    pattern.BuildAtDesignSize();
+    TBitmap32 flat(97, 61, 0xFFFFFFFF);
     pattern.DrawFlat(flat);
+    pattern.HitTest({48, 30});
     const auto saved = pattern.SaveToBytes();
     TPatternPuzzle again;
     if (!again.LoadFromBytes(saved).ok || again.SaveToBytes() != saved) std::abort();

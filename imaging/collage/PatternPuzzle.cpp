@@ -119,8 +119,8 @@ std::vector<TFloatPoint> OffsetOutline(const std::vector<TFloatPoint>& in, doubl
             const double f = d / (1 + dot);
             out.push_back({cur.X + (n1.X + n2.X) * f, cur.Y + (n1.Y + n2.Y) * f});
         } else {
-            out.push_back({cur.X + n1.X * d, cur.Y + n1.Y * d});
-            out.push_back({cur.X + n2.X * d, cur.Y + n2.Y * d});
+            // A concave cusp: the edge keeps the point itself rather than looping.
+            out.push_back(cur);
         }
     }
     return out;
