@@ -1,5 +1,6 @@
 // The pattern collage tool, the photo-region view, the pattern picker and the pattern
 // designer in plain host views, driven by synthetic mouse input.
+#include "../../imaging/collage/tests/PatternTestFiles.h"
 #include "CollageError.h"
 #include "CollageTestUtil.h"
 #include "PatternCollage.h"
@@ -348,6 +349,26 @@ TEST_F(Designer, SavesAndLoadsPatterns) {
     size = {};
     EXPECT_FALSE(designer.LoadFromFile(dir.filePath("missing.ppdf").toStdString()).ok);
     EXPECT_EQ(size, QSize());
+}
+
+TEST_F(Designer, EveryPackPatternSavesBackIdentically) {
+    QTemporaryDir dir;
+    const auto pack = test::PackPatterns();
+    ASSERT_EQ(pack.size(), 96u);
+    for (const auto& file : pack) {
+        const std::string in = dir.filePath("in.ppdf").toStdString();
+        const std::string out = dir.filePath("out.ppdf").toStdString();
+        {
+            std::ofstream f(in, std::ios::binary | std::ios::trunc);
+            f.write(reinterpret_cast<const char*>(file.bytes.data()),
+                    std::streamsize(file.bytes.size()));
+        }
+        ASSERT_TRUE(designer.LoadFromFile(in).ok) << file.name;
+        ASSERT_TRUE(designer.SaveToFile(out));
+        std::ifstream f(out, std::ios::binary);
+        const std::vector<std::uint8_t> saved{std::istreambuf_iterator<char>(f), {}};
+        EXPECT_EQ(saved, file.bytes) << file.name;
+    }
 }
 
 } // namespace

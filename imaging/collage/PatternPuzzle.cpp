@@ -12,6 +12,7 @@
 #include <fstream>
 #include <limits>
 #include <numbers>
+#include <thread>
 
 namespace pixmora {
 
@@ -386,32 +387,39 @@ TPictureSize TPuzzleShape::NeededPhotoSize(int fullW, int fullH, const TRect& re
             std::clamp(int(std::ceil(fullH * factor)), 1, fullH)};
 }
 
-bool TPuzzleShape::SetPhotoFile(const std::string& fileName) {
+TPuzzleShape::TPhotoRead TPuzzleShape::ReadPhotoFile(const std::string& fileName) const {
+    TPhotoRead read;
     std::error_code ec;
     if (!IsAcceptedPhotoFile(fileName) || !std::filesystem::is_regular_file(fileName, ec))
-        return false;
-    TPictureSize full;
-    auto picture = LoadReducedPicture(
+        return read;
+    read.picture = LoadReducedPicture(
         fileName,
         [this](int w, int h) {
             const TRect region =
                 Built() ? FitRegionFor(w, h, MaskWidth(), MaskHeight()) : TRect{0, 0, w, h};
             return NeededPhotoSize(w, h, region);
         },
-        &full);
-    if (!picture || picture->Empty()) {
-        DebugLog("Cannot read the photo " + fileName);
-        return false;
-    }
-    photo_ = std::move(picture);
+        &read.full);
+    if (read.picture && read.picture->Empty()) read.picture.reset();
+    if (!read.picture) DebugLog("Cannot read the photo " + fileName);
+    return read;
+}
+
+bool TPuzzleShape::TakePhoto(const std::string& fileName, TPhotoRead read) {
+    if (!read.picture) return false;
+    photo_ = std::move(read.picture);
     photo_->SetResampler(rkBilinear);
     photo_->SetDrawMode(dmBlend);
-    photoW_ = full.width;
-    photoH_ = full.height;
+    photoW_ = read.full.width;
+    photoH_ = read.full.height;
     photoOps_.clear();
     fileName_ = fileName;
     FitRegion();
     return true;
+}
+
+bool TPuzzleShape::SetPhotoFile(const std::string& fileName) {
+    return TakePhoto(fileName, ReadPhotoFile(fileName));
 }
 
 void TPuzzleShape::SetPhoto(const TBitmap32& picture) {
@@ -1008,14 +1016,29 @@ bool TPatternPuzzle::SetPhotoFile(int i, const std::string& fileName) {
 }
 
 int TPatternPuzzle::AddImageFiles(const std::vector<std::string>& files) {
-    int placed = 0;
+    std::vector<TPuzzleShape*> empty;
+    for (auto& s : shapes_)
+        if (!s->HasPhoto()) empty.push_back(s.get());
+    // The files are read two at a time, each at the size of the shape it would fill;
+    // when one cannot be read, the next takes its shape (and is read again there
+    // should it be too small).
+    const std::size_t n = std::min(empty.size(), files.size());
+    std::vector<TPuzzleShape::TPhotoRead> reads(n);
+    {
+        std::thread helper([&] {
+            for (std::size_t k = 1; k < n; k += 2)
+                reads[k] = empty[k]->ReadPhotoFile(files[k]);
+        });
+        for (std::size_t k = 0; k < n; k += 2)
+            reads[k] = empty[k]->ReadPhotoFile(files[k]);
+        helper.join();
+    }
     std::size_t next = 0;
-    for (const std::string& file : files) {
-        while (next < shapes_.size() && shapes_[next]->HasPhoto())
-            ++next;
-        if (next >= shapes_.size()) break;
-        // A file that cannot be read leaves the shape to the next file.
-        if (shapes_[next]->SetPhotoFile(file)) {
+    int placed = 0;
+    for (std::size_t k = 0; k < files.size() && next < empty.size(); ++k) {
+        const bool ok = k < n ? empty[next]->TakePhoto(files[k], std::move(reads[k]))
+                              : empty[next]->SetPhotoFile(files[k]);
+        if (ok) {
             ++placed;
             ++next;
         }

@@ -111,6 +111,14 @@ public:
     // Reads the photo when the file exists and has an accepted type; false (and the
     // shape unchanged) otherwise.
     bool SetPhotoFile(const std::string& fileName);
+    // The two halves of SetPhotoFile: reading (const, so shapes can read on several
+    // threads) and taking what was read.
+    struct TPhotoRead {
+        std::unique_ptr<TBitmap32> picture;
+        TPictureSize full;
+    };
+    TPhotoRead ReadPhotoFile(const std::string& fileName) const;
+    bool TakePhoto(const std::string& fileName, TPhotoRead read);
     // Copies a non-empty picture and fits the region; an empty one clears the photo.
     void SetPhoto(const TBitmap32& picture);
     void ClearPhoto();
