@@ -274,13 +274,11 @@ void TWarpEngine::Reset() {
     pressed_ = false;
 }
 
-void TWarpEngine::Restore(const TBitmap32& image, std::vector<TWarpVector> field, float scale) {
-    if (image.Width() != Width() || image.Height() != Height() || field.size() != field_.size())
-        return;
-    std::memcpy(image_.Bits(), image.Bits(), image.PixelCount() * sizeof(TColor32));
+void TWarpEngine::Restore(std::vector<TWarpVector> field, float scale) {
+    if (field.size() != field_.size()) return;
     field_ = std::move(field);
-    scale_ = scale;
     pressed_ = false;
+    SetScale(scale);
 }
 
 } // namespace pixmora

@@ -112,8 +112,9 @@ public:
     void SetScale(float s);
     // Zero field, s = 1, the picture = the source.
     void Reset();
-    // The picture, field and scale of an undo state (same size as the source).
-    void Restore(const TBitmap32& image, std::vector<TWarpVector> field, float scale);
+    // The field and scale of an undo state (of the source's size): the picture is
+    // always the source rendered through them, so it is rendered again from them.
+    void Restore(std::vector<TWarpVector> field, float scale);
     // Renders the rectangle (clipped) again from the source through the field.
     void RenderRect(const TRect& r);
 

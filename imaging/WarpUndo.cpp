@@ -4,6 +4,7 @@
 #include "SysUtils.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -77,11 +78,30 @@ bool TWarpUndoList::Push(const TWarpEngine& engine, std::string& error) {
     header.width = engine.Width();
     header.height = engine.Height();
     header.scale = engine.Scale();
-    const TBitmap32& image = engine.Image();
-    const bool ok =
-        WriteAll(fd, &header, sizeof header) &&
-        WriteAll(fd, image.Bits(), image.PixelCount() * sizeof(TColor32)) &&
-        WriteAll(fd, engine.Field().data(), engine.Field().size() * sizeof(TWarpVector));
+    // Only the field and the scale: the picture is the source rendered through them.
+    // Each row keeps the span between its first and last moved pixel, so a field that
+    // is still mostly zero writes little.
+    bool ok = WriteAll(fd, &header, sizeof header);
+    std::vector<std::int32_t> spans(std::size_t(engine.Height()) * 2);
+    const TWarpVector* field = engine.Field().data();
+    const int w = engine.Width();
+    for (int y = 0; y < engine.Height(); ++y) {
+        const TWarpVector* row = field + std::size_t(y) * w;
+        int first = 0, last = w;
+        while (first < w && row[first] == TWarpVector{})
+            ++first;
+        while (last > first && row[last - 1] == TWarpVector{})
+            --last;
+        spans[std::size_t(y) * 2] = first;
+        spans[std::size_t(y) * 2 + 1] = last - first;
+    }
+    ok = ok && WriteAll(fd, spans.data(), spans.size() * sizeof(std::int32_t));
+    for (int y = 0; ok && y < engine.Height(); ++y) {
+        const std::int32_t first = spans[std::size_t(y) * 2], count = spans[std::size_t(y) * 2 + 1];
+        if (count > 0)
+            ok = WriteAll(fd, field + std::size_t(y) * w + first,
+                          std::size_t(count) * sizeof(TWarpVector));
+    }
     const int savedErrno = errno;
     if (::close(fd) != 0 || !ok) {
         error = "Cannot write the undo state " + path + ": " +
@@ -103,25 +123,34 @@ bool TWarpUndoList::Pop(TWarpEngine& engine) {
         failure = std::strerror(errno);
     } else {
         THeader header{};
-        TBitmap32 image;
         std::vector<TWarpVector> field;
         try {
             if (!ReadAll(fd, &header, sizeof header) ||
                 std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 ||
-                header.width != engine.Width() || header.height != engine.Height()) {
+                header.width != engine.Width() || header.height != engine.Height() ||
+                !std::isfinite(header.scale)) {
                 failure = "not a state of this picture";
             } else {
-                image.SetSize(header.width, header.height);
-                field.resize(image.PixelCount());
-                if (!ReadAll(fd, image.Bits(), image.PixelCount() * sizeof(TColor32)) ||
-                    !ReadAll(fd, field.data(), field.size() * sizeof(TWarpVector)))
+                const int w = header.width, h = header.height;
+                std::vector<std::int32_t> spans(std::size_t(h) * 2);
+                field.assign(std::size_t(w) * h, TWarpVector{});
+                if (!ReadAll(fd, spans.data(), spans.size() * sizeof(std::int32_t)))
                     failure = "the file is short";
+                for (int y = 0; failure.empty() && y < h; ++y) {
+                    const std::int32_t first = spans[std::size_t(y) * 2];
+                    const std::int32_t count = spans[std::size_t(y) * 2 + 1];
+                    if (first < 0 || count < 0 || first > w || count > w - first)
+                        failure = "a damaged row";
+                    else if (count > 0 && !ReadAll(fd, field.data() + std::size_t(y) * w + first,
+                                                   std::size_t(count) * sizeof(TWarpVector)))
+                        failure = "the file is short";
+                }
             }
         } catch (const std::bad_alloc&) {
             failure = "not enough memory";
         }
         ::close(fd);
-        if (failure.empty()) engine.Restore(image, std::move(field), header.scale);
+        if (failure.empty()) engine.Restore(std::move(field), header.scale);
     }
     ::unlink(path.c_str());
     if (!failure.empty()) {

@@ -1,7 +1,7 @@
 #pragma once
-// The undo states of the warp dialog: the picture, the field and the scale before each
-// stroke, one file each in a private folder under the temporary folder. The folder and
-// every file in it go when the list goes.
+// The undo states of the warp dialog: the field and the scale before each stroke (the
+// picture follows from them), one file each in a private folder under the temporary
+// folder. The folder and every file in it go when the list goes.
 #include "ImageWarp.h"
 
 #include <string>
