@@ -10,6 +10,7 @@
 #include "EditorHost.h"
 #include "EffectList.h"
 #include "FilterDialogs.h"
+#include "TfrmImageWarp.h"
 #include "TfrmTranslate.h"
 
 #include <QLayout>
@@ -55,6 +56,7 @@ void InstallFilterDialogs(TEditorCommandTable& table) {
 void InstallBeautifyDialogs(TEditorCommandTable& table) {
     (void)table;
     InstallBrushDialogRunners(table);
+    table.Register("ActImageWarp", RunImageWarp);
 }
 
 // The art-filter list on the first page.
