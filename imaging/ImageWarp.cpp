@@ -59,6 +59,9 @@ float TGenericBrush::Weight(float x, float y) const {
         term = 1.0f;
     } else if (pinch_ == -1.0f) {
         term = std::nearbyint(d * 65536.0f) == 0.0f ? 1.0f : 0.0f;
+    } else if (pinch_ == 0.0f) {
+        // e = 1: both powers are exact identities, so skip them.
+        term = std::fabs(1.0f - d);
     } else {
         const float e = pinch_ > 0.0f ? 1.0f / (1.0f - pinch_) : 1.0f + pinch_;
         term = std::pow(std::fabs(1.0f - std::fabs(std::pow(d, e))), 1.0f / e);
@@ -86,8 +89,8 @@ std::vector<TWarpVector> MakeWarpBrushField(const TGenericBrush& brush, TWarpToo
                 cell = {fixed(w), fixed(w)};
                 continue;
             }
-            // The centre has no direction to move in.
-            if (x == 0 && y == 0) continue;
+            // The centre has no direction to move in; outside the circle nothing moves.
+            if ((x == 0 && y == 0) || w == 0) continue;
             double r = std::sqrt(x * x + y * y), theta = std::atan2(y, x);
             switch (tool) {
             case TWarpTool::ZoomIn:
