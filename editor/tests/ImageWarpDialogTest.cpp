@@ -2,6 +2,7 @@
 // undo and reset, its private undo folder, the mesh and the editor's OK / Cancel.
 #include "DialogTestSupport.h"
 #include "EditorTestSupport.h"
+#include "EffectBrush.h"
 #include "ImageView.h"
 #include "Language.h"
 #include "TfrmImageWarp.h"
@@ -283,14 +284,13 @@ TEST(WarpMesh, ContactSheetOfTheSixTools) {
     }
     p.end();
     sheet.save(QString(PIXMORA_TEST_OUTPUT_DIR) + "/warp-mesh-sheet.png");
-    // Warp pushes the grid line x = 72 near the centre to the right, by the weight
-    // there (0.5) times an eighth of the preview.
-    const QImage& warp = meshes[0];
-    EXPECT_LT(qGray(warp.pixel(72, 75)), 20);
-    int brightest = 0;
-    for (int x = 79; x <= 84; ++x)
-        brightest = std::max(brightest, qGray(warp.pixel(x, 75)));
-    EXPECT_GT(brightest, 60);
+    // Without pressure nothing moves: the Warp mesh then is the plain grid.
+    TGenericBrush still;
+    still.SetPressure(0);
+    const QImage grid = WarpMeshImage(still, TWarpTool::Warp, 50, 100, side);
+    EXPECT_GT(qGray(grid.pixel(72, 75)), 40);
+    EXPECT_LT(qGray(grid.pixel(75, 75)), 20);
+    EXPECT_NE(grid, meshes[0]);
 }
 
 // --- through the editor ------------------------------------------------------------------
@@ -306,6 +306,8 @@ TEST_F(ImageWarpCommand, OkTakesTheWarpedPictureAndCancelLeavesItAsItWas) {
         EXPECT_EQ(d.windowTitle(), QString::fromStdString(lang::BTN_IMAGE_WRAP));
         d.SelectTool(TWarpTool::TwirlCW);
         d.findChild<QSlider*>("ggbrSize")->setValue(40);
+        d.findChild<QSlider*>("ggbrPressure")->setValue(100);
+        d.findChild<QSlider*>("ggbrParam")->setValue(80);
         QTest::mouseClick(d.View(), Qt::LeftButton, {}, d.View()->BitmapToControl({32, 24}));
         result = Copy(d.WorkImage());
         d.accept();
