@@ -18,8 +18,6 @@ const char* const kBrushHelp =
     "  --erase X,Y,...    then an eraser stroke the same way\n"
     "The picture is made opaque first, as the brush dialogs do.\n";
 
-namespace {
-
 std::vector<TPoint> ParsePoints(const std::string& text, const std::string& flag) {
     std::vector<int> numbers;
     std::stringstream list(text);
@@ -41,6 +39,8 @@ std::vector<TPoint> ParsePoints(const std::string& text, const std::string& flag
         points.push_back({numbers[i], numbers[i + 1]});
     return points;
 }
+
+namespace {
 
 void Stroke(TEffectBrush& brush, const std::vector<TPoint>& points) {
     if (points.empty()) return;

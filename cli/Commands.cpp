@@ -1,6 +1,7 @@
 #include "CliSupport.h"
 
 #include "BrushCommand.h"
+#include "WarpCommand.h"
 
 #include "ApplyImage.h"
 #include "BlendModes.h"
@@ -459,6 +460,7 @@ const std::vector<Command>& Commands() {
          "  --reversed  light to dark\n",
          GradientMapCmd},
         {"brush", "paint a retouch brush along strokes", kBrushHelp, BrushCmd},
+        {"warp", "push, zoom, twirl or flower the picture along strokes", kWarpHelp, WarpCmd},
         {"pencil", "pencil sketch", "usage: pixmora-cli pencil INPUT... -o OUTPUT [flags]\n",
          PencilCmd},
         {"emboss", "emboss or bump map",

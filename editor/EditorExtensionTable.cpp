@@ -11,6 +11,7 @@
 #include "EditorHost.h"
 #include "EffectList.h"
 #include "FilterDialogs.h"
+#include "TfrmImageWarp.h"
 #include "TfrmTranslate.h"
 
 #include <QLayout>
@@ -57,6 +58,7 @@ void InstallFilterDialogs(TEditorCommandTable& table) {
 void InstallBeautifyDialogs(TEditorCommandTable& table) {
     (void)table;
     InstallBrushDialogRunners(table);
+    table.Register("ActImageWarp", RunImageWarp);
 }
 
 // The art-filter list on the first page.

@@ -520,6 +520,69 @@ void IconPainter::Draw(EditorIcon icon) {
         Line(13, 6.5, 17.5, 11, c.ink, 1.4);
         break;
     }
+    case EditorIcon::WarpPush: {
+        // A grid pushed to the right where the brush went through.
+        for (const qreal x : {5.0, 11.0, 17.0}) {
+            QPainterPath bent;
+            bent.moveTo(x, 3);
+            bent.cubicTo(x, 8, x + 4.5, 8.5, x + 4.5, 12);
+            bent.cubicTo(x + 4.5, 15.5, x, 16, x, 21);
+            Stroke(bent, c.grey, 1.3);
+        }
+        Line(3.5, 12, 19.5, 12, c.blue, 2);
+        Head(QPointF(21, 12), 0, c.blue, 4);
+        break;
+    }
+    case EditorIcon::WarpZoomIn:
+    case EditorIcon::WarpZoomOut: {
+        // Four arrows leaving (swell) or entering (pinch) the brush circle.
+        FillStroke(Ellipse(12, 12, 9.5, 9.5), c.blueSoft, c.ink, 1.4);
+        const bool out = icon == EditorIcon::WarpZoomIn;
+        for (int i = 0; i < 4; ++i) {
+            const qreal a = qDegreesToRadians(45.0 + 90.0 * i);
+            const QPointF dir(std::cos(a), std::sin(a));
+            const QPointF inner = QPointF(12, 12) + dir * 2.2, outer = QPointF(12, 12) + dir * 7.6;
+            Line(inner.x(), inner.y(), outer.x(), outer.y(), c.blue, 1.7);
+            Head(out ? outer : inner, 45.0 + 90.0 * i + (out ? 0 : 180), c.blue, 2.8);
+        }
+        break;
+    }
+    case EditorIcon::WarpTwirlCW:
+    case EditorIcon::WarpTwirlCCW: {
+        // A spiral from the centre outward, ending in an arrow that turns the given way.
+        const qreal turn = icon == EditorIcon::WarpTwirlCW ? 1 : -1;
+        QPainterPath spiral;
+        const int steps = 60;
+        QPointF last, before;
+        for (int i = 0; i <= steps; ++i) {
+            const qreal t = qreal(i) / steps;
+            const qreal a = turn * (t * 1.8 * 2 * M_PI) - M_PI / 2;
+            const QPointF pt(12 + (1.2 + 8.3 * t) * std::cos(a),
+                             12 + (1.2 + 8.3 * t) * std::sin(a));
+            if (i == 0)
+                spiral.moveTo(pt);
+            else
+                spiral.lineTo(pt);
+            before = last;
+            last = pt;
+        }
+        Stroke(spiral, c.purple, 1.8);
+        const QPointF d = last - before;
+        Head(last, qRadiansToDegrees(std::atan2(d.y(), d.x())), c.purple, 3.6);
+        break;
+    }
+    case EditorIcon::WarpFlower: {
+        // Five petals around a round heart.
+        for (int i = 0; i < 5; ++i) {
+            p_.save();
+            p_.translate(12, 12);
+            p_.rotate(-90 + 72.0 * i);
+            FillStroke(Ellipse(5.6, 0, 4.6, 2.9), c.purpleSoft, c.purple, 1.3);
+            p_.restore();
+        }
+        FillStroke(Ellipse(12, 12, 2.8, 2.8), c.amber, c.ink, 1.2);
+        break;
+    }
     case EditorIcon::Brush: {
         // A round brush: wooden handle, metal ferrule, a soft tip with a fresh dab.
         FillStroke(Poly({{20.5, 2.5}, {22, 4}, {14.5, 12.5}, {12, 10}}), c.amberSoft, c.ink, 1.4);

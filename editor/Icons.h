@@ -57,6 +57,12 @@ enum class EditorIcon {
     Translate,
     Selection,
     DrawObject,
+    WarpPush,
+    WarpZoomIn,
+    WarpZoomOut,
+    WarpTwirlCW,
+    WarpTwirlCCW,
+    WarpFlower,
     Brush,
     Eraser,
 };

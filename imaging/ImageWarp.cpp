@@ -1,0 +1,287 @@
+#include "ImageWarp.h"
+
+#include "EffectBrush.h"
+#include "ParallelRows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace pixmora {
+
+namespace {
+
+std::int32_t Saturate(std::int64_t v) {
+    return std::int32_t(std::clamp<std::int64_t>(v, -kWarpLimit, kWarpLimit));
+}
+
+// rnd(v / 2) with ties to even (`/` alone would truncate toward zero).
+std::int64_t HalveTiesEven(std::int64_t v) {
+    const std::int64_t q = v >> 1; // floor
+    return (v & 1) && (q & 1) ? q + 1 : q;
+}
+
+// std::llround without the library call: round half away from zero. Exact for the
+// magnitudes a field can give (|t| far below 2^52).
+std::int64_t RoundAway(double t) {
+    const auto i = std::int64_t(t); // toward zero
+    const double rest = t - double(i);
+    if (rest >= 0.5) return i + 1;
+    if (rest <= -0.5) return i - 1;
+    return i;
+}
+
+// The motion a Warp dab may carry: twice the field's reach is already saturating, and
+// keeps the 64-bit products far from overflow.
+constexpr std::int64_t kMotionLimit = std::int64_t(kWarpLimit) * 2;
+
+} // namespace
+
+// --- brush falloff
+
+void TGenericBrush::SetPressure(float v) {
+    pressure_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+
+void TGenericBrush::SetPinch(float v) {
+    pinch_ = std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+}
+
+void TGenericBrush::SetFeather(float v) {
+    feather_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+
+float TGenericBrush::Weight(float x, float y) const {
+    const float d = std::sqrt(x * x + y * y);
+    if (!(d < 1.0f)) return 0.0f;
+    float term;
+    if (pinch_ == 1.0f) {
+        term = 1.0f;
+    } else if (pinch_ == -1.0f) {
+        term = std::nearbyint(d * 65536.0f) == 0.0f ? 1.0f : 0.0f;
+    } else if (pinch_ == 0.0f) {
+        // e = 1: both powers are exact identities, so skip them.
+        term = std::fabs(1.0f - d);
+    } else {
+        const float e = pinch_ > 0.0f ? 1.0f / (1.0f - pinch_) : 1.0f + pinch_;
+        term = std::pow(std::fabs(1.0f - std::fabs(std::pow(d, e))), 1.0f / e);
+    }
+    const float feather = feather_ <= 0.0f ? 1.0f : std::clamp((1.0f - d) / feather_, 0.0f, 1.0f);
+    return std::clamp(pressure_ * feather * term, 0.0f, 1.0f);
+}
+
+// --- brush field
+
+std::vector<TWarpVector> MakeWarpBrushField(const TGenericBrush& brush, TWarpTool tool, int param,
+                                            int size) {
+    const int s = std::max(size, 2);
+    const double p = std::clamp(param, 0, 100) / 100.0;
+    const double leaves = RoundTiesEven(p * 16 + 1);
+    const auto fixed = [](double v) { return std::int32_t(RoundTiesEven(v * 65536)); };
+    std::vector<TWarpVector> field(std::size_t(s) * s);
+    for (int row = 0; row < s; ++row) {
+        for (int col = 0; col < s; ++col) {
+            // A real division: 2*col/(s-1) in integers would give only −1, 0 and 1.
+            const double x = 2.0 * col / (s - 1) - 1, y = 2.0 * row / (s - 1) - 1;
+            const double w = brush.Weight(float(x), float(y));
+            TWarpVector& cell = field[std::size_t(row) * s + col];
+            if (tool == TWarpTool::Warp) {
+                cell = {fixed(w), fixed(w)};
+                continue;
+            }
+            // The centre has no direction to move in; outside the circle nothing moves.
+            if ((x == 0 && y == 0) || w == 0) continue;
+            double r = std::sqrt(x * x + y * y), theta = std::atan2(y, x);
+            switch (tool) {
+            case TWarpTool::ZoomIn:
+                // Below 0 the point would flip through the centre.
+                r = std::max(0.0, r - (1 - (1 - r) * (1 - p)) * 0.1);
+                break;
+            case TWarpTool::ZoomOut:
+                r = r + (1 - (1 - r) * (1 - p)) * 0.1;
+                break;
+            // y grows downward and D says where a pixel samples from: sampling at a
+            // smaller angle turns the picture clockwise.
+            case TWarpTool::TwirlCW:
+                theta -= p;
+                break;
+            case TWarpTool::TwirlCCW:
+                theta += p;
+                break;
+            case TWarpTool::Flower:
+                r = r * std::sin(theta * leaves);
+                break;
+            case TWarpTool::Warp:
+                break;
+            }
+            const double ox = (s - 1) * (r * std::cos(theta) + 1) / 2 - col;
+            const double oy = (s - 1) * (r * std::sin(theta) + 1) / 2 - row;
+            cell = {fixed(w * ox), fixed(w * oy)};
+        }
+    }
+    return field;
+}
+
+// --- engine
+
+void TWarpEngine::Load(const TBitmap32& picture) {
+    if (picture.PixelCount() > MaxBrushPixels())
+        throw TBrushTooLarge("The picture (" + std::to_string(picture.Width()) + " x " +
+                             std::to_string(picture.Height()) +
+                             " pixels) is too large for the warp brush.");
+    try {
+        source_.SetSize(picture.Width(), picture.Height());
+        std::memcpy(source_.Bits(), picture.Bits(), picture.PixelCount() * sizeof(TColor32));
+        image_.SetSize(picture.Width(), picture.Height());
+        std::memcpy(image_.Bits(), picture.Bits(), picture.PixelCount() * sizeof(TColor32));
+        field_.assign(picture.PixelCount(), TWarpVector{});
+        field_.shrink_to_fit();
+    } catch (...) {
+        source_.SetSize(0, 0);
+        image_.SetSize(0, 0);
+        std::vector<TWarpVector>().swap(field_);
+        throw;
+    }
+    source_.SetResampler(rkNearest);
+    scale_ = 1;
+    pressed_ = false;
+    RebuildBrush();
+}
+
+void TWarpEngine::SetParam(int p) {
+    param_ = std::clamp(p, int(warpparams::kParam.minimum), int(warpparams::kParam.maximum));
+}
+
+void TWarpEngine::SetBrushSize(int s) {
+    size_ = std::clamp(s, int(warpparams::kSize.minimum), int(warpparams::kSize.maximum));
+}
+
+void TWarpEngine::RebuildBrush() {
+    brushField_ = MakeWarpBrushField(brush_, tool_, param_, size_);
+    scratch_.assign(brushField_.size(), TWarpVector{});
+    fieldSize_ = size_;
+}
+
+TRect TWarpEngine::BeginStroke(int bx, int by) {
+    pressed_ = true;
+    lastX_ = bx, lastY_ = by;
+    mx_ = my_ = 0;
+    return Dab(bx, by);
+}
+
+TRect TWarpEngine::Dab(int bx, int by) {
+    if (Empty() || fieldSize_ == 0) return {};
+    std::int64_t fx = 65536, fy = 65536;
+    if (tool_ == TWarpTool::Warp) {
+        const std::int64_t hx = (std::int64_t(lastX_) - bx) * 65536;
+        const std::int64_t hy = (std::int64_t(lastY_) - by) * 65536;
+        mx_ = std::clamp(HalveTiesEven(hx + mx_), -kMotionLimit, kMotionLimit);
+        my_ = std::clamp(HalveTiesEven(hy + my_), -kMotionLimit, kMotionLimit);
+        fx = mx_, fy = my_;
+    }
+    lastX_ = bx, lastY_ = by;
+    const int s = fieldSize_, w = Width(), h = Height();
+    const TRect square{bx, by, int(std::min<std::int64_t>(std::int64_t(bx) + s, INT32_MAX)),
+                       int(std::min<std::int64_t>(std::int64_t(by) + s, INT32_MAX))};
+    const TRect clip = IntersectRect(square, image_.BoundsRect());
+    if (clip.IsEmpty()) return {};
+
+    const std::int64_t maxX = std::int64_t(w - 1) << 16, maxY = std::int64_t(h - 1) << 16;
+    const auto at = [&](int x, int y) -> const TWarpVector& {
+        return field_[std::size_t(y) * w + x];
+    };
+    for (int y = clip.Top; y < clip.Bottom; ++y) {
+        const std::size_t rowCell = std::size_t(y - by) * s;
+        for (int x = clip.Left; x < clip.Right; ++x) {
+            const std::size_t cell = rowCell + std::size_t(x - bx);
+            const TWarpVector b = brushField_[cell];
+            const std::int64_t vx = (std::int64_t(b.x) * fx) >> 16;
+            const std::int64_t vy = (std::int64_t(b.y) * fy) >> 16;
+            // D at p + v, bilinear, clamped to the edges.
+            const std::int64_t px = std::clamp((std::int64_t(x) << 16) + vx, std::int64_t(0), maxX);
+            const std::int64_t py = std::clamp((std::int64_t(y) << 16) + vy, std::int64_t(0), maxY);
+            const int x0 = int(px >> 16), y0 = int(py >> 16);
+            const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+            const std::int64_t fx1 = px & 0xFFFF, fy1 = py & 0xFFFF;
+            const std::int64_t fx0 = 65536 - fx1, fy0 = 65536 - fy1;
+            const TWarpVector &a = at(x0, y0), &bb = at(x1, y0), &c = at(x0, y1), &d = at(x1, y1);
+            const std::int64_t topX = (a.x * fx0 + bb.x * fx1 + 32768) >> 16;
+            const std::int64_t botX = (c.x * fx0 + d.x * fx1 + 32768) >> 16;
+            const std::int64_t topY = (a.y * fx0 + bb.y * fx1 + 32768) >> 16;
+            const std::int64_t botY = (c.y * fx0 + d.y * fx1 + 32768) >> 16;
+            const std::int64_t ix = (topX * fy0 + botX * fy1 + 32768) >> 16;
+            const std::int64_t iy = (topY * fy0 + botY * fy1 + 32768) >> 16;
+            // Into the scratch field: later cells must still read the old D.
+            scratch_[cell] = {Saturate(ix + vx), Saturate(iy + vy)};
+        }
+    }
+    for (int y = clip.Top; y < clip.Bottom; ++y) {
+        const std::size_t rowCell = std::size_t(y - by) * s + std::size_t(clip.Left - bx);
+        std::copy_n(scratch_.begin() + std::ptrdiff_t(rowCell), clip.Width(),
+                    field_.begin() + std::ptrdiff_t(std::size_t(y) * w + clip.Left));
+    }
+    RenderRect(clip);
+    return clip;
+}
+
+void TWarpEngine::RenderRect(const TRect& r) {
+    const TRect clip = IntersectRect(r, image_.BoundsRect());
+    if (clip.IsEmpty()) return;
+    const int w = Width(), h = Height();
+    const TColor32* src = source_.Bits();
+    const double s = scale_;
+    // The same pixels as Transform with a TRemapTransformation and the nearest
+    // resampler: position p + s·D(p) to 16.16 (half away from zero), then the pixel
+    // whose centre is nearest (halves upward).
+    const auto renderRow = [&](int y) {
+        TColor32* out = image_.ScanLine(y);
+        const TWarpVector* d = field_.data() + std::size_t(y) * w;
+        for (int x = clip.Left; x < clip.Right; ++x) {
+            std::int64_t sx, sy;
+            if (s == 1.0) {
+                // Exact in fixed point.
+                sx = x + ((std::int64_t(d[x].x) + 32768) >> 16);
+                sy = y + ((std::int64_t(d[x].y) + 32768) >> 16);
+            } else {
+                const double fx = x + s * (d[x].x / 65536.0);
+                const double fy = y + s * (d[x].y / 65536.0);
+                if (!(std::abs(fx) < 1e7) || !(std::abs(fy) < 1e7)) {
+                    out[x] = 0;
+                    continue;
+                }
+                sx = (RoundAway(fx * 65536) + 32768) >> 16;
+                sy = (RoundAway(fy * 65536) + 32768) >> 16;
+            }
+            out[x] = sx >= 0 && sy >= 0 && sx < w && sy < h ? src[sy * w + sx] : 0;
+        }
+    };
+    // Dabs stay on this thread; a whole picture goes row-parallel.
+    if (clip.Width() == w && clip.Height() == h) {
+        ParallelRows(clip.Height(), clip.Width(), [&](int i) { renderRow(clip.Top + i); });
+    } else {
+        for (int y = clip.Top; y < clip.Bottom; ++y)
+            renderRow(y);
+    }
+}
+
+void TWarpEngine::SetScale(float s) {
+    scale_ = std::isfinite(s) ? s : 1.0f;
+    RenderRect(image_.BoundsRect());
+}
+
+void TWarpEngine::Reset() {
+    std::fill(field_.begin(), field_.end(), TWarpVector{});
+    scale_ = 1;
+    if (!Empty())
+        std::memcpy(image_.Bits(), source_.Bits(), source_.PixelCount() * sizeof(TColor32));
+    pressed_ = false;
+}
+
+void TWarpEngine::Restore(std::vector<TWarpVector> field, float scale) {
+    if (field.size() != field_.size()) return;
+    field_ = std::move(field);
+    pressed_ = false;
+    SetScale(scale);
+}
+
+} // namespace pixmora
