@@ -69,6 +69,11 @@ private:
     int timeoutMs_;
 };
 
+// After hiding a window: lets pending events run, makes one round trip to the X
+// server (so the unmap has happened) and waits `settleMs` more for a compositor's
+// fade-out, keeping the event loop running.
+void WaitUntilWindowsLeave(int settleMs = 200);
+
 // Messages for the user.
 extern const char* const kNoPortalMessage;
 extern const char* const kPortalRefusedMessage;

@@ -4,6 +4,7 @@
 #include "ScreenSource.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -166,6 +167,17 @@ TGrabResult TX11ScreenSource::Grab() {
     DebugLog("Count" + std::to_string(shot.windows.size()));
     r.status = TGrabStatus::Ok;
     return r;
+}
+
+void WaitUntilWindowsLeave(int settleMs) {
+    QCoreApplication::processEvents();
+    xcb_window_t root = 0;
+    if (xcb_connection_t* c = QtXcbConnection(&root))
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < settleMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, settleMs - int(timer.elapsed()));
 }
 
 bool UsesScreenshotPortal() {

@@ -10,6 +10,7 @@
 #include "EditorHost.h"
 #include "EffectList.h"
 #include "FilterDialogs.h"
+#include "ScreenCaptureRunner.h"
 #include "TfrmTranslate.h"
 
 #include <QLayout>
@@ -20,6 +21,7 @@ namespace {
 
 // Screen capture, picture selection, draw object, translator.
 void InstallToolWindows(TEditorCommandTable& table) {
+    table.Register("ActScreenCapture", RunScreenCapture);
     table.Register("ActTranslate", [](TEditorHost& host) {
         {
             TfrmTranslate window(host.DialogParent());
