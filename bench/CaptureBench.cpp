@@ -43,13 +43,15 @@ bool EnsureX11App(benchmark::State& state) {
 
 void BM_CaptureGrab(benchmark::State& state) {
     if (!EnsureX11App(state)) return;
-    for (auto _ : state) benchmark::DoNotOptimize(TX11ScreenSource().Grab());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TX11ScreenSource().Grab());
 }
 BENCHMARK(BM_CaptureGrab)->Unit(benchmark::kMillisecond);
 
 void BM_CaptureWindowList(benchmark::State& state) {
     if (!EnsureX11App(state)) return;
-    for (auto _ : state) benchmark::DoNotOptimize(ListX11Windows());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ListX11Windows());
 }
 BENCHMARK(BM_CaptureWindowList)->Unit(benchmark::kMillisecond);
 

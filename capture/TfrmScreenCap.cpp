@@ -348,8 +348,7 @@ void TfrmScreenCap::paintEvent(QPaintEvent* e) {
         const QRect band(pos.x(), pos.y() + kPreviewHeight, kPreviewWidth, kHintHeight);
         p.fillRect(band, QColorFromColor32(kHintFill));
         QFont font = p.font();
-        font.setPointSizeF(10 * 0.75); // size 10 at 96 dpi
-        font.setPixelSize(13);
+        font.setPixelSize(11); // two lines that fit the 110-pixel band
         p.setFont(font);
         p.setPen(Qt::white);
         const QPoint device(int(magnifier_->x() * k), int(magnifier_->y() * k));

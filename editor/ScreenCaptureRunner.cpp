@@ -40,22 +40,38 @@ private:
 
 EditorIcon IconOf(TCaptureTool tool) {
     switch (tool) {
-    case TCaptureTool::Text: return EditorIcon::AddText;
-    case TCaptureTool::Image: return EditorIcon::AddImage;
-    case TCaptureTool::BlurRectangle: return EditorIcon::BlurRect;
-    case TCaptureTool::BlurRound: return EditorIcon::BlurRound;
-    case TCaptureTool::Rect: return EditorIcon::Rect;
-    case TCaptureTool::Circle: return EditorIcon::Ellipse;
-    case TCaptureTool::Line: return EditorIcon::Line;
-    case TCaptureTool::Arrow: return EditorIcon::Arrow;
-    case TCaptureTool::Pop1: return EditorIcon::RoundPop;
-    case TCaptureTool::PopSpeak: return EditorIcon::RectPop;
-    case TCaptureTool::Pop2: return EditorIcon::CloudPop;
-    case TCaptureTool::Pop3: return EditorIcon::StarPop;
-    case TCaptureTool::Reset: return EditorIcon::Reset;
-    case TCaptureTool::DeleteSelected: return EditorIcon::Delete;
-    case TCaptureTool::Edit: return EditorIcon::Adjust;
-    case TCaptureTool::SaveImage: return EditorIcon::Save;
+    case TCaptureTool::Text:
+        return EditorIcon::AddText;
+    case TCaptureTool::Image:
+        return EditorIcon::AddImage;
+    case TCaptureTool::BlurRectangle:
+        return EditorIcon::BlurRect;
+    case TCaptureTool::BlurRound:
+        return EditorIcon::BlurRound;
+    case TCaptureTool::Rect:
+        return EditorIcon::Rect;
+    case TCaptureTool::Circle:
+        return EditorIcon::Ellipse;
+    case TCaptureTool::Line:
+        return EditorIcon::Line;
+    case TCaptureTool::Arrow:
+        return EditorIcon::Arrow;
+    case TCaptureTool::Pop1:
+        return EditorIcon::RoundPop;
+    case TCaptureTool::PopSpeak:
+        return EditorIcon::RectPop;
+    case TCaptureTool::Pop2:
+        return EditorIcon::CloudPop;
+    case TCaptureTool::Pop3:
+        return EditorIcon::StarPop;
+    case TCaptureTool::Reset:
+        return EditorIcon::Reset;
+    case TCaptureTool::DeleteSelected:
+        return EditorIcon::Delete;
+    case TCaptureTool::Edit:
+        return EditorIcon::Adjust;
+    case TCaptureTool::SaveImage:
+        return EditorIcon::Save;
     }
     return EditorIcon::Save;
 }

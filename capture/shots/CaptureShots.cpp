@@ -2,6 +2,8 @@
 // suite): an editor window and an xmessage on the screen, then the overlay in its
 // states. Run with PIXMORA_SHOT_DIR set, under xvfb-run (QT_SCALE_FACTOR for 200 %):
 //   PIXMORA_SHOT_DIR=/tmp/shots xvfb-run -a -s "-screen 0 1600x1000x24" capture_shots
+#include <QClipboard>
+
 #include "EditorTestSupport.h"
 #include "ScreenCaptureRunner.h"
 #include "ScreenSource.h"
@@ -25,8 +27,7 @@ void Save(const QString& name) {
 
 void Mouse(QWidget& w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
            Qt::MouseButtons buttons) {
-    QMouseEvent e(type, QPointF(pos), w.mapToGlobal(QPointF(pos)), button, buttons,
-                  Qt::NoModifier);
+    QMouseEvent e(type, QPointF(pos), w.mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(&w, &e);
 }
 
@@ -40,9 +41,10 @@ protected:
         xmessage_.waitForStarted();
         QTest::qWait(1200);
         TGrabResult grab = TX11ScreenSource().Grab();
-        auto capture = std::make_unique<TfrmScreenCap>(std::move(grab.shot), CaptureServicesFor(*w_));
+        auto capture =
+            std::make_unique<TfrmScreenCap>(std::move(grab.shot), CaptureServicesFor(*w_));
         capture->show();
-        QTest::qWaitForWindowExposed(capture.get());
+        (void)QTest::qWaitForWindowExposed(capture.get());
         return capture;
     }
     void TearDown() override {
@@ -86,15 +88,19 @@ TEST_F(CaptureShots, States) {
         return services;
     }());
     c->show();
-    QTest::qWaitForWindowExposed(c.get());
+    (void)QTest::qWaitForWindowExposed(c.get());
     Mouse(*c, QEvent::MouseButtonPress, {120, 100}, Qt::LeftButton, Qt::LeftButton);
     Mouse(*c, QEvent::MouseMove, {820, 640}, Qt::NoButton, Qt::LeftButton);
     Mouse(*c, QEvent::MouseButtonRelease, {820, 640}, Qt::LeftButton, Qt::NoButton);
     for (TCaptureTool tool :
          {TCaptureTool::BlurRectangle, TCaptureTool::BlurRound, TCaptureTool::Rect,
           TCaptureTool::Circle, TCaptureTool::Line, TCaptureTool::Arrow, TCaptureTool::Pop1,
-          TCaptureTool::PopSpeak, TCaptureTool::Pop2, TCaptureTool::Pop3, TCaptureTool::Text})
-        c->AddObject(tool);
+          TCaptureTool::PopSpeak, TCaptureTool::Pop2, TCaptureTool::Pop3, TCaptureTool::Text}) {
+        // Spread over the region so that each can be seen.
+        TSceneObject* obj = c->AddObject(tool);
+        const int i = int(tool);
+        if (obj) obj->SetPosition(10 + (i % 3) * 230, 10 + (i / 3) * 120);
+    }
     Save("capture_objects_x" + scale);
 
     QMenu menu(c.get());

@@ -81,7 +81,8 @@ TEST_F(CapturePortal, ASuccessfulScreenshotIsReadFromItsFile) {
     QTemporaryDir dir;
     QImage picture(64, 48, QImage::Format_RGB32);
     for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x) picture.setPixel(x, y, qRgb(x * 4, y * 5, 77));
+        for (int x = 0; x < 64; ++x)
+            picture.setPixel(x, y, qRgb(x * 4, y * 5, 77));
     const QString file = dir.filePath("Screenshot.png");
     ASSERT_TRUE(picture.save(file));
     portal_->uri = QUrl::fromLocalFile(file).toString();

@@ -20,8 +20,7 @@ void Click(QWidget& w, QPoint pos) {
     for (auto [type, button, buttons] :
          {std::tuple{QEvent::MouseMove, Qt::NoButton, Qt::MouseButtons(Qt::NoButton)},
           std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
-          std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton,
-                     Qt::MouseButtons(Qt::NoButton)}}) {
+          std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}}) {
         QMouseEvent e(type, QPointF(pos), w.mapToGlobal(QPointF(pos)), button, buttons,
                       Qt::NoModifier);
         QApplication::sendEvent(&w, &e);
@@ -60,8 +59,7 @@ TEST(CaptureX11, WindowsInStackingOrderAndAClickSelectsTheXmessage) {
     SetDebugLogSink(nullptr);
     ASSERT_EQ(grab.status, TGrabStatus::Ok) << grab.error;
     EXPECT_EQ(grab.shot.windows.size(), list.size());
-    EXPECT_NE(std::find(log.begin(), log.end(), "Count" + std::to_string(list.size())),
-              log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "Count" + std::to_string(list.size())), log.end());
     EXPECT_EQ(grab.shot.pixels.Width(), grab.shot.geometry.width());
 
     TfrmScreenCap capture(std::move(grab.shot), TCaptureServices{});

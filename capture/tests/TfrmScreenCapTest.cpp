@@ -1,7 +1,7 @@
 // The capture overlay driven offscreen with a made-up screenshot and window list.
+#include "TfrmScreenCap.h"
 #include "DebugLog.h"
 #include "Language.h"
-#include "TfrmScreenCap.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -69,8 +69,7 @@ struct TFakes {
 
 void Send(QWidget& w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
           Qt::MouseButtons buttons) {
-    QMouseEvent e(type, QPointF(pos), w.mapToGlobal(QPointF(pos)), button, buttons,
-                  Qt::NoModifier);
+    QMouseEvent e(type, QPointF(pos), w.mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(&w, &e);
 }
 void Move(QWidget& w, QPoint pos, Qt::MouseButtons held = Qt::NoButton) {
@@ -113,10 +112,10 @@ TEST_F(CaptureTest, DragsOverAnEmptyArea) {
         QRect selection;
         bool full;
     } cases[] = {
-        {{260, 231}, {250, 200, 9, 30}, false},   // 9 × 30: no handles, no toolbar
-        {{261, 211}, {250, 200, 10, 10}, true},   // 10 × 10
-        {{262, 212}, {250, 200, 11, 11}, true},   // 11 × 11
-        {{200, 150}, {200, 150, 49, 49}, true},   // up and left
+        {{260, 231}, {250, 200, 9, 30}, false}, // 9 × 30: no handles, no toolbar
+        {{261, 211}, {250, 200, 10, 10}, true}, // 10 × 10
+        {{262, 212}, {250, 200, 11, 11}, true}, // 11 × 11
+        {{200, 150}, {200, 150, 49, 49}, true}, // up and left
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.to.x() << "," << c.to.y());
@@ -240,7 +239,8 @@ TEST_F(CaptureTest, ContextMenus) {
         QMenu menu;
         w_->EditorScene()->onContextMenu(obj, menu);
         QStringList list;
-        for (QAction* a : menu.actions()) list << a->text();
+        for (QAction* a : menu.actions())
+            list << a->text();
         return list;
     };
     EXPECT_EQ(captions(nullptr), (QStringList{"Reset", "Save Picture", "Save to Clipboard"}));

@@ -1,7 +1,7 @@
 // The capture's hand-over to the editor: the picture becomes the editor's photo and
 // Undo brings the old one back.
-#include "EditorTestSupport.h"
 #include "ScreenCaptureRunner.h"
+#include "EditorTestSupport.h"
 
 namespace pixmora::test {
 namespace {
