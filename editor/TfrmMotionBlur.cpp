@@ -8,11 +8,21 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QSpinBox>
-#include <QStyle>
 #include <QStyleOptionSpinBox>
 
 namespace pixmora {
+
+QStyle::SubControl TArrowSpinBox::ArrowAt(QPoint pos) const {
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    return style()->hitTestComplexControl(QStyle::CC_SpinBox, &option, pos, this);
+}
+
+QRect TArrowSpinBox::ArrowRect(QStyle::SubControl arrow) const {
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, this);
+}
 
 TfrmMotionBlur::TfrmMotionBlur(const TBitmap32& source, TPreview onPreview, QWidget* parent)
     : TFilterDialog(source, std::move(onPreview), parent) {
@@ -21,7 +31,7 @@ TfrmMotionBlur::TfrmMotionBlur(const TBitmap32& source, TPreview onPreview, QWid
     auto* grid = new QGridLayout;
     auto row = [&](int r, const std::string& caption, const std::string& unit, const char* name,
                    int minimum, int maximum) {
-        auto* spin = new QSpinBox;
+        auto* spin = new TArrowSpinBox;
         spin->setObjectName(name);
         spin->setRange(minimum, maximum);
         spin->setAlignment(Qt::AlignRight);
@@ -60,7 +70,7 @@ void TfrmMotionBlur::ValueChanged() {
 }
 
 bool TfrmMotionBlur::eventFilter(QObject* watched, QEvent* event) {
-    auto* spin = qobject_cast<QSpinBox*>(watched);
+    auto* spin = dynamic_cast<TArrowSpinBox*>(watched);
     if (!spin) return TFilterDialog::eventFilter(watched, event);
     auto release = [this] {
         held_ = false;
@@ -72,12 +82,7 @@ bool TfrmMotionBlur::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         // Held only on the arrows; a click into the text is an edit.
-        QStyleOptionSpinBox option;
-        option.initFrom(spin);
-        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-        const auto hit = spin->style()->hitTestComplexControl(
-            QStyle::CC_SpinBox, &option, static_cast<QMouseEvent*>(event)->position().toPoint(),
-            spin);
+        const auto hit = spin->ArrowAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         if (hit == QStyle::SC_SpinBoxUp || hit == QStyle::SC_SpinBoxDown) held_ = true;
         break;
     }

@@ -4,9 +4,19 @@
 // let go.
 #include "FilterDialog.h"
 
-class QSpinBox;
+#include <QSpinBox>
+#include <QStyle>
 
 namespace pixmora {
+
+// A spin box that tells which of its arrows lies under a point, measured with the same
+// style options it paints and hit-tests with itself.
+class TArrowSpinBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+    QStyle::SubControl ArrowAt(QPoint pos) const;
+    QRect ArrowRect(QStyle::SubControl arrow) const;
+};
 
 class TfrmMotionBlur : public TFilterDialog {
     Q_OBJECT
@@ -26,8 +36,8 @@ private:
     int radius_ = 10;
     bool held_ = false;    // an arrow (mouse or key) is held down
     bool pending_ = false; // values changed while it was held
-    QSpinBox* spnAngle_;
-    QSpinBox* spnRadius_;
+    TArrowSpinBox* spnAngle_;
+    TArrowSpinBox* spnRadius_;
 };
 
 } // namespace pixmora

@@ -16,26 +16,8 @@ namespace pixmora::blend {
 
 namespace {
 
-namespace sse2 {
-constexpr int kVectorBytes = 16;
-#include "BlendKernelsImpl.h"
-} // namespace sse2
-
-#pragma GCC push_options
-#pragma GCC target("avx2")
-namespace avx2 {
-constexpr int kVectorBytes = 32;
-#include "BlendKernelsImpl.h"
-} // namespace avx2
-#pragma GCC pop_options
-
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
-namespace avx512 {
-constexpr int kVectorBytes = 64;
-#include "BlendKernelsImpl.h"
-} // namespace avx512
-#pragma GCC pop_options
+#define PIXMORA_KERNELS "BlendKernelsImpl.h"
+#include "SimdInstances.h"
 
 struct KernelSet {
     std::array<RowAlphaFn, BlendModeCount> alpha;
@@ -48,15 +30,7 @@ const KernelSet kAvx2{avx2::AlphaKernels(kModes), avx2::OpaqueKernels(kModes)};
 const KernelSet kAvx512{avx512::AlphaKernels(kModes), avx512::OpaqueKernels(kModes)};
 
 const KernelSet& Current() {
-    switch (simd::Current()) {
-    case simd::Level::Avx512:
-        return kAvx512;
-    case simd::Level::Avx2:
-        return kAvx2;
-    case simd::Level::Sse2:
-        break;
-    }
-    return kSse2;
+    return simd::Pick(&kSse2, &kAvx2, &kAvx512)[0];
 }
 
 } // namespace

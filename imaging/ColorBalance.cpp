@@ -1,8 +1,8 @@
 #include "ColorBalance.h"
 
-#include "HueSaturation.h"
 #include "Lut.h"
 #include "ParallelRows.h"
+#include "PixelKernels.h"
 
 #include <algorithm>
 
@@ -82,7 +82,7 @@ void TgmColorBalance::Execute(TBitmap32& dest) const {
         // Balanced colours with the destination's alpha; then, to keep the lightness,
         // their hue and saturation with the source pixel's lightness.
         ApplyLutRow(tables_[0], tables_[1], tables_[2], s, d, d, width);
-        if (preserve) hlsdetail::HlsRow(d, s, d, d, width, 0, 0, 0);
+        if (preserve) pixelkernels::HlsRow(d, s, d, d, int(width), 0, 0, 0);
     });
     dest.Changed();
 }

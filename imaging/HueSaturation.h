@@ -2,8 +2,6 @@
 #include "AdjustParams.h"
 #include "Bitmap32.h"
 
-#include <cstddef>
-
 namespace pixmora {
 
 // Hue, saturation and lightness (HLS model) or value (HSV model) shifts, as the
@@ -24,24 +22,5 @@ struct TgmHueSaturation {
     static void Execute(const TBitmap32& source, TBitmap32& dest, Model model, int hue,
                         int saturation, int lightnessOrValue);
 };
-
-namespace hlsdetail {
-
-// One row of the integer HLS round trip (ColorToHLS, shift, HLSToColor) that the
-// hue/saturation and colour balance adjustments share:
-//   H, L, S of colours[i]; when lightSource is given, L = (max + min) div 2 of
-//   lightSource[i] instead; H' = clamp(H + dh, 0, 360), L' = clamp(L + dl, 0, 255),
-//   S' = clamp(S + ds, 1, 255); out[i] = HLSToColor(alpha of alphaSource[i], H', L', S').
-// `out` may be any of the inputs.
-void HlsRow(const TColor32* colours, const TColor32* lightSource, const TColor32* alphaSource,
-            TColor32* out, std::size_t n, int dh, int dl, int ds);
-
-// One row of the integer HSV round trip of AdjustHSV.
-void HsvRow(const TColor32* source, TColor32* out, std::size_t n, int dh, int ds, int dv);
-
-// Tests turn the vector paths off to check the plain ones on machines that have both.
-extern bool simdAllowed;
-
-} // namespace hlsdetail
 
 } // namespace pixmora

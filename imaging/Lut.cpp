@@ -1,5 +1,6 @@
 #include "Lut.h"
 #include "ParallelRows.h"
+#include "SimdLevel.h"
 
 #include <numeric>
 
@@ -9,10 +10,6 @@
 #endif
 
 namespace pixmora {
-
-namespace lutdetail {
-bool simdAllowed = true;
-}
 
 void TgmGimpLut::Resize(int nChannels) {
     NChannels = nChannels > 0 ? nChannels : 0;
@@ -129,12 +126,6 @@ PIXMORA_VBMI void RowsVbmi(const Plan& p, const TColor32* s, const TColor32* a, 
                       false));
 }
 
-bool HasVbmi() {
-    static const bool has = __builtin_cpu_supports("avx512f") &&
-                            __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vbmi");
-    return has;
-}
 #endif
 
 } // namespace
@@ -162,7 +153,7 @@ void ApplyLut(const TgmGimpLut& lut, const TBitmap32& source, TBitmap32& dest,
 
     auto rows = RowsScalar;
 #ifdef PIXMORA_LUT_VBMI
-    if (lutdetail::simdAllowed && HasVbmi()) rows = RowsVbmi;
+    if (simd::Current() == simd::Level::Avx512Vbmi) rows = RowsVbmi;
 #endif
     const int height = source.Height();
     const std::size_t width = std::size_t(source.Width());
@@ -178,7 +169,7 @@ void ApplyLutRow(const TgmGimpLut::Table& red, const TgmGimpLut::Table& green,
                  TColor32* dest, std::size_t n) {
     const Plan plan{&blue, &green, &red, false};
 #ifdef PIXMORA_LUT_VBMI
-    if (lutdetail::simdAllowed && HasVbmi()) {
+    if (simd::Current() == simd::Level::Avx512Vbmi) {
         RowsVbmi(plan, source, alphaSource, dest, n);
         return;
     }

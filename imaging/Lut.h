@@ -46,9 +46,4 @@ void ApplyLutRow(const TgmGimpLut::Table& red, const TgmGimpLut::Table& green,
                  const TgmGimpLut::Table& blue, const TColor32* source, const TColor32* alphaSource,
                  TColor32* dest, std::size_t n);
 
-namespace lutdetail {
-// Tests turn the vector path off to check the plain one on machines that have both.
-extern bool simdAllowed;
-} // namespace lutdetail
-
 } // namespace pixmora

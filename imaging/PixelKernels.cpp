@@ -15,59 +15,38 @@ namespace pixmora::pixelkernels {
 
 namespace {
 
-namespace sse2 {
-constexpr int kVectorBytes = 16;
-#include "PixelKernelsImpl.h"
-} // namespace sse2
-
-#pragma GCC push_options
-#pragma GCC target("avx2")
-namespace avx2 {
-constexpr int kVectorBytes = 32;
-#include "PixelKernelsImpl.h"
-} // namespace avx2
-#pragma GCC pop_options
-
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
-namespace avx512 {
-constexpr int kVectorBytes = 64;
-#include "PixelKernelsImpl.h"
-} // namespace avx512
-#pragma GCC pop_options
+#define PIXMORA_KERNELS "PixelKernelsImpl.h"
+#include "SimdInstances.h"
 
 } // namespace
 
-#define PIXMORA_DISPATCH(call)                                                                     \
-    switch (simd::Current()) {                                                                     \
-    case simd::Level::Avx512:                                                                      \
-        return avx512::call;                                                                       \
-    case simd::Level::Avx2:                                                                        \
-        return avx2::call;                                                                         \
-    case simd::Level::Sse2:                                                                        \
-        break;                                                                                     \
-    }                                                                                              \
-    return sse2::call
+// HlsKernelAvx512.cpp: the faster HLS kernel at the AVX-512 levels.
+void HlsRowAvx512(const TColor32* colours, const TColor32* lightSource, const TColor32* alphaSource,
+                  TColor32* out, int n, int dh, int dl, int ds);
+
+#define PIXMORA_DISPATCH(fn, ...) return simd::Pick(&sse2::fn, &avx2::fn, &avx512::fn)(__VA_ARGS__)
 
 void ScaleHslRow(const TColor32* src, TColor32* dst, int n, double turn, double sScale,
                  double lScale) {
-    PIXMORA_DISPATCH(ScaleHslRow(src, dst, n, turn, sScale, lScale));
+    PIXMORA_DISPATCH(ScaleHslRow, src, dst, n, turn, sScale, lScale);
 }
 void ScaleHsvRow(const TColor32* src, TColor32* dst, int n, double turn, double sScale,
                  double vScale) {
-    PIXMORA_DISPATCH(ScaleHsvRow(src, dst, n, turn, sScale, vScale));
+    PIXMORA_DISPATCH(ScaleHsvRow, src, dst, n, turn, sScale, vScale);
 }
 void ReplaceHsvValueRow(const TColor32* src, TColor32* dst, int n, const double* valueOfMax) {
-    PIXMORA_DISPATCH(ReplaceHsvValueRow(src, dst, n, valueOfMax));
+    PIXMORA_DISPATCH(ReplaceHsvValueRow, src, dst, n, valueOfMax);
 }
-void AdjustHlsRow(const TColor32* src, TColor32* dst, int n, int dh, int dl, int ds) {
-    PIXMORA_DISPATCH(AdjustHlsRow(src, dst, n, dh, dl, ds));
+void HlsRow(const TColor32* colours, const TColor32* lightSource, const TColor32* alphaSource,
+            TColor32* out, int n, int dh, int dl, int ds) {
+    return simd::Pick(&sse2::HlsRow, &avx2::HlsRow, &HlsRowAvx512)(colours, lightSource,
+                                                                   alphaSource, out, n, dh, dl, ds);
 }
 void AdjustHsvRow(const TColor32* src, TColor32* dst, int n, int dh, int ds, int dv) {
-    PIXMORA_DISPATCH(AdjustHsvRow(src, dst, n, dh, ds, dv));
+    PIXMORA_DISPATCH(AdjustHsvRow, src, dst, n, dh, ds, dv);
 }
 void DesaturateRow(TColor32* row, int n) {
-    PIXMORA_DISPATCH(DesaturateRow(row, n));
+    PIXMORA_DISPATCH(DesaturateRow, row, n);
 }
 
 #undef PIXMORA_DISPATCH

@@ -16,8 +16,12 @@ void ScaleHsvRow(const TColor32* src, TColor32* dst, int n, double turn, double 
                  double vScale);
 // HSV (model 2) with the value replaced by valueOfMax[max(R, G, B)].
 void ReplaceHsvValueRow(const TColor32* src, TColor32* dst, int n, const double* valueOfMax);
-// Integer HLS (model 4): H + dh clamped to 0..360, L + dl to 0..255, S + ds to 1..255.
-void AdjustHlsRow(const TColor32* src, TColor32* dst, int n, int dh, int dl, int ds);
+// Integer HLS (model 4), the round trip that hue/saturation, AdjustHLS and the colour
+// balance share: H, L, S of colours[i]; when lightSource is given, L = (max + min) div 2
+// of lightSource[i] instead; H + dh clamped to 0..360, L + dl to 0..255, S + ds to
+// 1..255; out[i] = HLSToColor(alpha of alphaSource[i], ...). `out` may be any input.
+void HlsRow(const TColor32* colours, const TColor32* lightSource, const TColor32* alphaSource,
+            TColor32* out, int n, int dh, int dl, int ds);
 // Integer HSV (model 5): H + dh clamped to 0..360, S + ds and V + dv to 0..255.
 void AdjustHsvRow(const TColor32* src, TColor32* dst, int n, int dh, int ds, int dv);
 // Luma into all three channels, transparent and gray pixels kept.

@@ -330,19 +330,32 @@ void ReplaceHsvValueRow(const TColor32* src, TColor32* dst, int n, const double*
     }
 }
 
-void AdjustHlsRow(const TColor32* src, TColor32* dst, int n, int dh, int dl, int ds) {
+// Unused at the AVX-512 levels, where the intrinsics kernel of HlsKernelAvx512.cpp is faster.
+[[maybe_unused]] void HlsRow(const TColor32* colours, const TColor32* lightSource,
+                             const TColor32* alphaSource, TColor32* out, int n, int dh, int dl,
+                             int ds) {
     int i = 0;
     for (; i + kLanes <= n; i += kLanes) {
-        const VU p = Load<VU>(src + i);
-        const VHlsInt x = ToHlsInt(p);
+        const VU p = Load<VU>(colours + i);
+        VHlsInt x = ToHlsInt(p);
+        if (lightSource) {
+            const VU q = Load<VU>(lightSource + i);
+            const VI r = Channel(q, 16), g = Channel(q, 8), b = Channel(q, 0);
+            x.l = (Max(Max(r, g), b) + Min(Min(r, g), b)) >> 1;
+        }
         const VI h = Min(Max(x.h + dh, VI{}), Splat<VI>(360));
         const VI l = Min(Max(x.l + dl, VI{}), Splat<VI>(255));
         const VI s = Min(Max(x.s + ds, Splat<VI>(1)), Splat<VI>(255));
-        Store(dst + i, FromHlsInt(h, l, s, p));
+        Store(out + i, FromHlsInt(h, l, s, Load<VU>(alphaSource + i)));
     }
     for (; i < n; ++i) {
-        const THLSi x = ColorToHLS(src[i]);
-        dst[i] = HLSToColor(AlphaComponent(src[i]), ClampRange(x.h + dh, 0, 360),
+        THLSi x = ColorToHLS(colours[i]);
+        if (lightSource) {
+            const TColor32 c = lightSource[i];
+            const int r = RedComponent(c), g = GreenComponent(c), b = BlueComponent(c);
+            x.l = (std::max({r, g, b}) + std::min({r, g, b})) / 2;
+        }
+        out[i] = HLSToColor(AlphaComponent(alphaSource[i]), ClampRange(x.h + dh, 0, 360),
                             ClampRange(x.l + dl, 0, 255), ClampRange(x.s + ds, 1, 255));
     }
 }

@@ -290,7 +290,7 @@ void SoftLightColor(TBitmap32& image, TColor32 color) {
 
 void AdjustHLS(const TBitmap32& src, TBitmap32& dst, int hue, int lightness, int saturation) {
     MapRows(src, dst, [&](const TColor32* s, TColor32* d, int n) {
-        pixelkernels::AdjustHlsRow(s, d, n, hue, lightness, saturation);
+        pixelkernels::HlsRow(s, nullptr, s, d, n, hue, lightness, saturation);
     });
 }
 

@@ -7,6 +7,7 @@ namespace pixmora::simd {
 
 namespace {
 Level Best() {
+    if (Supported(Level::Avx512Vbmi)) return Level::Avx512Vbmi;
     if (Supported(Level::Avx512)) return Level::Avx512;
     if (Supported(Level::Avx2)) return Level::Avx2;
     return Level::Sse2;
@@ -20,6 +21,8 @@ Level& CurrentLevel() {
 bool Supported(Level level) {
     __builtin_cpu_init();
     switch (level) {
+    case Level::Avx512Vbmi:
+        return Supported(Level::Avx512) && __builtin_cpu_supports("avx512vbmi");
     case Level::Avx512:
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
@@ -37,6 +40,8 @@ Level Current() {
 
 const char* LevelName(Level level) {
     switch (level) {
+    case Level::Avx512Vbmi:
+        return "avx512vbmi";
     case Level::Avx512:
         return "avx512";
     case Level::Avx2:
@@ -52,7 +57,7 @@ bool SetLevel(const char* name) {
         CurrentLevel() = Best();
         return true;
     }
-    for (Level level : {Level::Sse2, Level::Avx2, Level::Avx512})
+    for (Level level : {Level::Sse2, Level::Avx2, Level::Avx512, Level::Avx512Vbmi})
         if (std::strcmp(LevelName(level), name) == 0) {
             if (!Supported(level)) return false;
             CurrentLevel() = level;

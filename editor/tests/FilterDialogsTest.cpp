@@ -21,7 +21,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
-#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -93,9 +92,7 @@ TEST(FilterDialogs, GaugeStepsFilterAFreshCopyAndDragsWaitForRelease) {
     EXPECT_TRUE(previews.seen.back() == nine);
 }
 
-// Disabled until the dialogs match it: the pencil dialog shows a Preview box and its
-// first result differs from the test's chain.
-TEST(FilterDialogs, DISABLED_EachGaugeDialogRunsItsFilter) {
+TEST(FilterDialogs, EachGaugeDialogRunsItsFilter) {
     const TBitmap32 src = Photo();
     {
         Previews p;
@@ -105,8 +102,9 @@ TEST(FilterDialogs, DISABLED_EachGaugeDialogRunsItsFilter) {
         PencilSketch(src, expected, 2); // filters once on show, at radius 2
         ASSERT_EQ(p.seen.size(), 1u);
         EXPECT_TRUE(p.seen.back() == expected);
-        EXPECT_EQ(dlg.findChild<QCheckBox*>("chkPreview"), nullptr);
-        dlg.findChild<QSlider*>("ggbrRadius")->setValue(6);
+        EXPECT_TRUE(dlg.findChild<QCheckBox*>("chkPreview")->isHidden());
+        dlg.findChild<QSlider*>("ggbrRadius")->setValue(5); // the gauge counts from radius 1
+        EXPECT_EQ(dlg.Radius(), 6);
         PencilSketch(src, expected, 6);
         EXPECT_TRUE(p.seen.back() == expected);
     }
@@ -174,8 +172,7 @@ TEST(FilterDialogs, EmbossControlsOnlyStoreApplyPreviewsOkFiltersAndCloses) {
     EXPECT_TRUE(p.seen.back() == expected);
 }
 
-// Disabled until the spin box steps are driven the way the dialog reads them.
-TEST(FilterDialogs, DISABLED_MotionBlurFiltersOnEditAndOnceWhenAHeldArrowIsLetGo) {
+TEST(FilterDialogs, MotionBlurFiltersOnEditAndOnceWhenAHeldArrowIsLetGo) {
     const TBitmap32 src = Photo();
     Previews p;
     TfrmMotionBlur dlg(src, p.Callback());
@@ -186,15 +183,26 @@ TEST(FilterDialogs, DISABLED_MotionBlurFiltersOnEditAndOnceWhenAHeldArrowIsLetGo
     EXPECT_TRUE(p.seen.back() == expected);
 
     auto* angle = dlg.findChild<QSpinBox*>("spnAngle");
-    auto* radius = dlg.findChild<QSpinBox*>("spnRadius");
+    auto* radius = dynamic_cast<TArrowSpinBox*>(dlg.findChild<QSpinBox*>("spnRadius"));
     ASSERT_TRUE(angle && radius);
+
+    // A press on the up arrow steps without filtering; the release filters once.
+    const QRect up = radius->ArrowRect(QStyle::SC_SpinBoxUp);
+    QTest::mousePress(radius, Qt::LeftButton, {}, up.center());
+    EXPECT_EQ(radius->value(), 11);
+    EXPECT_EQ(dlg.FilterRuns(), 1);
+    QTest::mouseRelease(radius, Qt::LeftButton, {}, up.center());
+    EXPECT_EQ(dlg.FilterRuns(), 2);
+    MotionBlur(src, expected, 11, 0);
+    EXPECT_TRUE(dlg.Result() == expected);
+
     // Typing filters on every accepted edit.
     angle->setFocus();
     angle->selectAll();
     QTest::keyClicks(angle, "45");
     EXPECT_EQ(dlg.Angle(), 45);
-    EXPECT_EQ(dlg.FilterRuns(), 3); // "4", then "45"
-    MotionBlur(src, expected, 10, 45);
+    EXPECT_EQ(dlg.FilterRuns(), 4); // "4", then "45"
+    MotionBlur(src, expected, 11, 45);
     EXPECT_TRUE(p.seen.back() == expected);
 
     // Text that is not a number goes back to the stored value.
@@ -204,22 +212,8 @@ TEST(FilterDialogs, DISABLED_MotionBlurFiltersOnEditAndOnceWhenAHeldArrowIsLetGo
     QTest::keyClick(radius, Qt::Key_Backspace);
     QTest::keyClick(radius, Qt::Key_Backspace);
     radius->clearFocus();
-    EXPECT_EQ(radius->value(), 10);
-    EXPECT_EQ(dlg.Radius(), 10);
-
-    // A press on the up arrow steps without filtering; the release filters once.
-    const int runs = dlg.FilterRuns();
-    QStyleOptionSpinBox option;
-    option.initFrom(radius);
-    const QRect up =
-        radius->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, radius);
-    QTest::mousePress(radius, Qt::LeftButton, {}, up.center());
     EXPECT_EQ(radius->value(), 11);
-    EXPECT_EQ(dlg.FilterRuns(), runs);
-    QTest::mouseRelease(radius, Qt::LeftButton, {}, up.center());
-    EXPECT_EQ(dlg.FilterRuns(), runs + 1);
-    MotionBlur(src, expected, 11, 45);
-    EXPECT_TRUE(dlg.Result() == expected);
+    EXPECT_EQ(dlg.Radius(), 11);
 }
 
 // In the editor: the Filter menu's items run their dialogs; OK keeps the preview,

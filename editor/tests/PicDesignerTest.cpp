@@ -165,9 +165,7 @@ TEST_F(PicDesigner, AutoZoomAndFitMoveTheBarTheLabelAndTheCanvas) {
 
 // A portrait photo opens whole in the default window; a canvas larger than the view
 // even at the smallest zoom can be scrolled to, by the bars and by Shift+wheel.
-// Disabled: the design area keeps a scroll range with the whole canvas in view; to be
-// settled with the scrolling work.
-TEST_F(PicDesigner, DISABLED_OpenedPicturesAreShownWholeAndLargerCanvasesScroll) {
+TEST_F(PicDesigner, OpenedPicturesAreShownWholeAndLargerCanvasesScroll) {
     SetBackgroundSize(818, 537);
     Open(Picture(741, 1000));
     EXPECT_EQ(w_->ZoomValue(), 5);
@@ -175,7 +173,8 @@ TEST_F(PicDesigner, DISABLED_OpenedPicturesAreShownWholeAndLargerCanvasesScroll)
     EXPECT_LE(Canvas().Y() + 1000 * 0.5, 537);
     auto* scroll = w_->findChild<QScrollArea*>("scrollDesigner");
     ASSERT_NE(scroll, nullptr);
-    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    // The scroll area takes the new extent on its next layout pass.
+    QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
 
     w_->Document().ReplacePicture(Picture(2000, 200));
     QApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "ColorSpace.h"
 #include "HueSaturation.h"
 #include "Lut.h"
+#include "SimdTestLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,9 @@ class ColorBalanceCases : public testing::TestWithParam<BalanceCase> {};
 TEST_P(ColorBalanceCases, TablesAndPixelsFollowTheFormula) {
     const Shifts& s = GetParam().shifts;
     const TBitmap32 src = RandomImage(48, 40, 13);
-    for (bool simd : {true, false})
+    for (const std::string& level : test::SimdLevelsToTest())
         for (bool preserve : {false, true}) {
-            hlsdetail::simdAllowed = lutdetail::simdAllowed = simd;
+            simd::SetLevel(level.c_str());
             TgmColorBalance tool = MakeTool(src, s, preserve);
             for (int c = 0; c < 3; ++c)
                 for (int i = 0; i < 256; ++i)
@@ -83,9 +84,10 @@ TEST_P(ColorBalanceCases, TablesAndPixelsFollowTheFormula) {
                         expected = HLSToColor(0x5A, hls.h, l, std::clamp(hls.s, 1, 255));
                     }
                     ASSERT_EQ(dst.Pixel(x, y), expected)
-                        << "preserve " << preserve << " at " << x << "," << y;
+                        << level << " preserve " << preserve << " at " << x << "," << y;
                 }
         }
+    simd::SetLevel("best");
 }
 
 INSTANTIATE_TEST_SUITE_P(

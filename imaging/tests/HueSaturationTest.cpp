@@ -5,6 +5,7 @@
 #include "ColorSpace.h"
 #include "ParallelRows.h"
 #include "PixelOps.h"
+#include "SimdTestLevels.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -48,10 +49,10 @@ TEST(HueSaturation, EqualsTheColourModelsOperations) {
     } cases[] = {{TgmHueSaturation::HLS, 25, -40, 60},     {TgmHueSaturation::HSV, -70, 90, -20},
                  {TgmHueSaturation::HLS, 0, 0, 0},         {TgmHueSaturation::HSV, 0, 0, 0},
                  {TgmHueSaturation::HLS, -180, 128, -128}, {TgmHueSaturation::HSV, 180, -128, 128}};
-    for (bool simd : {true, false})
+    for (const std::string& level : test::SimdLevelsToTest())
         for (const TBitmap32& src : images)
             for (const Case& c : cases) {
-                hlsdetail::simdAllowed = simd;
+                simd::SetLevel(level.c_str());
                 TBitmap32 dst;
                 TgmHueSaturation::Execute(src, dst, c.model, c.hue, c.saturation, c.third);
                 TBitmap32 expected(src.Width(), src.Height());
@@ -59,10 +60,9 @@ TEST(HueSaturation, EqualsTheColourModelsOperations) {
                     AdjustHLS(src, expected, c.hue, c.third, c.saturation);
                 else
                     AdjustHSV(src, expected, c.hue, c.saturation, c.third);
-                EXPECT_EQ(dst, expected)
-                    << "simd " << simd << " model " << c.model << " hue " << c.hue;
+                EXPECT_EQ(dst, expected) << level << " model " << c.model << " hue " << c.hue;
             }
-    hlsdetail::simdAllowed = true;
+    simd::SetLevel("best");
 }
 
 TEST(HueSaturation, HueIsLimitedNotWrapped) {

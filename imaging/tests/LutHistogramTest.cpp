@@ -2,6 +2,7 @@
 #include "Histogram.h"
 #include "Lut.h"
 #include "ParallelRows.h"
+#include "SimdTestLevels.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -40,9 +41,9 @@ TColor32 LutReference(const TgmGimpLut& lut, TColor32 c, int channels) {
 TEST(ApplyLut, MatchesPlainRuleForEveryFlagSet) {
     // 37 columns: vector steps of 16 pixels and a tail.
     const TBitmap32 src = RandomImage(37, 23, 5);
-    for (bool simd : {true, false})
+    for (const std::string& level : test::SimdLevelsToTest())
         for (int n : {3, 1, 0}) {
-            lutdetail::simdAllowed = simd;
+            simd::SetLevel(level.c_str());
             const TgmGimpLut lut = RandomLut(n, 9);
             for (int flags : {0, 1, 2, 4, 5, 7, 8, 9, 15}) {
                 TBitmap32 dst(3, 3, clWhite32);
@@ -52,9 +53,10 @@ TEST(ApplyLut, MatchesPlainRuleForEveryFlagSet) {
                 for (int y = 0; y < src.Height(); ++y)
                     for (int x = 0; x < src.Width(); ++x)
                         ASSERT_EQ(dst.Pixel(x, y), LutReference(lut, src.Pixel(x, y), flags))
-                            << "n " << n << " flags " << flags << " at " << x << "," << y;
+                            << level << " n " << n << " flags " << flags << " at " << x << "," << y;
             }
         }
+    simd::SetLevel("best");
 }
 
 TEST(ApplyLut, InPlaceAndThreadCountGiveTheSameResult) {

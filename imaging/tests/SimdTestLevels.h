@@ -12,7 +12,7 @@ namespace pixmora::test {
 
 inline std::vector<std::string> SimdLevelsToTest() {
     std::vector<std::string> levels;
-    for (const char* name : {"sse2", "avx2", "avx512"}) {
+    for (const char* name : {"sse2", "avx2", "avx512", "avx512vbmi"}) {
         if (simd::SetLevel(name))
             levels.push_back(name);
         else
