@@ -1,6 +1,6 @@
 // The screen capture on a real X server: run under xvfb-run at the screen size to
 // measure, e.g.
-//   xvfb-run -a -s "-screen 0 3840x2160x24" build/release/bench/pixmora-bench \
+//   xvfb-run -a -s "-screen 0 3840x2160x24" build/release/bench/pixmora-bench
 //       --benchmark_filter=Capture
 // Grab (with the window list), the window list alone, the dimmed copy against a plain
 // memcpy of the frame, capture-to-overlay (grab, dimmed copy, list, first complete
@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
