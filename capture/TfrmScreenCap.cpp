@@ -640,7 +640,8 @@ TSceneObject* TfrmScreenCap::AddObject(TCaptureTool tool) {
         t->SetFillColor(kRed);
         t->SetFontStyle(fsBold);
         t->SetFontSize(11);
-        t->SetStrokeColor(kRed);
+        // Red and 2 wide, but not drawn: an outline around the glyphs blurs small text.
+        t->SetStroke(TSceneBrush{TBrushStyle::None, kRed, nullptr});
         t->SetStrokeThickness(2);
         added = t;
         break;

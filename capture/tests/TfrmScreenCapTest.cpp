@@ -230,6 +230,23 @@ TEST_F(CaptureTest, QuickEditorObjects) {
     EXPECT_TRUE(Closed());
 }
 
+TEST_F(CaptureTest, AnUnreadablePictureAddsNothing) {
+    QTemporaryDir dir;
+    const QString junk = dir.filePath("junk.png");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\x89PNG not really");
+    f.close();
+    TCaptureServices services = fakes_.Services();
+    services.openPicture = [&](QWidget*, const std::string&) { return junk.toStdString(); };
+    w_ = std::make_unique<TfrmScreenCap>(MakeShot(), services);
+    w_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w_.get()));
+    Drag(*w_, {20, 20}, {381, 281});
+    EXPECT_EQ(w_->AddObject(TCaptureTool::Image), nullptr);
+    EXPECT_EQ(w_->EditorScene()->Root()->ChildCount(), 0);
+}
+
 TEST_F(CaptureTest, ContextMenus) {
     Open();
     Drag(*w_, {20, 20}, {381, 281});
