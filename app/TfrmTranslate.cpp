@@ -50,7 +50,7 @@ std::string LanguageFilter() {
 }
 
 std::string DefaultExtension() {
-    return "." + QFileInfo(kLanguageFileName).suffix().toStdString();
+    return QFileInfo(kLanguageFileName).suffix().prepend('.').toStdString();
 }
 
 // "Name|*.ext" as a Qt file-dialog filter.
@@ -511,7 +511,7 @@ bool TfrmTranslate::SaveTranslationFile(const std::string& path) {
     if (QFileInfo::exists(Q(path))) {
         const QString suffix = QFileInfo(Q(path)).suffix();
         const std::string copy = GetDataFolder() + TimeStampText() +
-                                 (suffix.isEmpty() ? "" : "." + suffix.toStdString());
+                                 (suffix.isEmpty() ? std::string() : ("." + suffix).toStdString());
         if (!write(copy, reason))
             DebugLog("SaveTranslationFile: no dated copy " + copy + ": " + reason.toStdString());
     }

@@ -26,6 +26,16 @@ void BM_Effect(benchmark::State& state, const std::string& name) {
     }
 }
 
+// The peer the looks are measured against: one copy of the 12 MP photo, which every
+// look makes at least once (ApplyEffectByName works on a copy).
+void BM_EffectPhotoCopy(benchmark::State& state) {
+    const TBitmap32& photo = Photo();
+    for (auto _ : state) {
+        TBitmap32 out = photo;
+        benchmark::DoNotOptimize(out.Bits());
+    }
+}
+
 void BM_BuildEffectThumbnails(benchmark::State& state) {
     TBitmap32 sample;
     const auto bytes = FindResource("QRX_FILTER", "bmp");
@@ -53,4 +63,5 @@ const bool registered = [] {
 
 } // namespace
 
+BENCHMARK(BM_EffectPhotoCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 BENCHMARK(BM_BuildEffectThumbnails)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

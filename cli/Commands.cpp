@@ -36,6 +36,9 @@ int ThumbnailsCmd(const std::vector<std::string>& words);
 int FrameMaskCmd(const std::vector<std::string>& words);
 int JointCmd(const std::vector<std::string>& words);
 int FreeCmd(const std::vector<std::string>& words);
+int PatternCheckCmd(const std::vector<std::string>& words);
+int PatternSheetCmd(const std::vector<std::string>& words);
+int PatternCollageCmd(const std::vector<std::string>& words);
 namespace {
 
 // "--name" help lines from a tool's declared parameters.
@@ -527,6 +530,29 @@ const std::vector<Command>& Commands() {
          "  --seed N                   the same layout for the same number\n"
          "  --time                     print the times to standard error\n",
          FreeCmd},
+        {"pattern-check", "check pattern files (.ppdf) and count their shapes",
+         "usage: pixmora-cli pattern-check FILE...\n"
+         "Prints the design size and the shapes of each kind, or why a file is refused\n"
+         "(exit status 1 when any is).\n",
+         PatternCheckCmd},
+        {"pattern-sheet", "every pattern of the pack on one sheet",
+         "usage: pixmora-cli pattern-sheet -o FILE [--rounded] [--shadow] [--cell N] [--columns N]\n"
+         "  --rounded, --shadow  render the cells as the collage does, with these switches\n"
+         "                       (default: the flat outlines in their colours)\n"
+         "  --cell N             cell size, 40 to 1000 (default 160)\n"
+         "  --columns N          cells a row (default 12); patterns in pack order\n",
+         PatternSheetCmd},
+        {"pattern-collage", "photos in the shapes of a pattern, inside a frame",
+         "usage: pixmora-cli pattern-collage PATTERN PHOTO... -o OUTPUT [flags]\n"
+         "  PATTERN              a .ppdf file or the number of a pattern of the pack\n"
+         "  --canvas WxH         requested canvas size (default 1024x768); the frame rounds\n"
+         "                       it up to whole pieces, at most 5000 pixels a side\n"
+         "  --frame N            frame of the pack, from 1 (default 1)\n"
+         "  --texture FILE       tiled background picture, or --color C (default white)\n"
+         "  --rounded            rounded corners\n"
+         "  --shadow             a soft shadow along the inner edge of each shape\n"
+         "  --time               print the times and the peak memory to standard error\n",
+         PatternCollageCmd},
     };
     return commands;
 }
@@ -537,6 +563,7 @@ std::string CommandHelp(const Command& c) {
     // Not batch commands: no batch flags in their help.
     if (name == "thumbnails" || name == "frame-mask" || name == "joint" || name == "free")
         return help;
+    if (name == "pattern-check" || name == "pattern-sheet" || name == "pattern-collage") return help;
     if (name == "blend") help += BlendModeList();
     if (name == "levels") help += ParamHelp(TgmLevelsTool::kParams);
     if (name == "hsl") help += ParamHelp(TgmHueSaturation::kParams);

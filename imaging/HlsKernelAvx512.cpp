@@ -140,5 +140,4 @@ PIXMORA_AVX512 void HlsRowAvx512(const TColor32* colours, const TColor32* lightS
     }
 }
 
-
 } // namespace pixmora::pixelkernels

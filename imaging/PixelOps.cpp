@@ -157,8 +157,12 @@ void Grayscale(TBitmap32& image) {
 }
 
 void ApplyGamma(TBitmap32& image, double gamma) {
+    ApplyGamma(image, gamma, chRGB);
+}
+
+void ApplyGamma(TBitmap32& image, double gamma, TChannelSet channels) {
     if (std::isnan(gamma)) return;
-    ApplyLuts(image, image, ChannelLuts::Same([&](int c) {
+    ApplyLuts(image, image, SelectedLuts(channels, [&](int c) {
                   const double v = RoundEven(255.0 * std::pow(c / 255.0, gamma));
                   return v >= 255.0 ? 255 : Clamp255(int(v));
               }));

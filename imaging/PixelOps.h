@@ -42,6 +42,8 @@ void Grayscale(TBitmap32& image);
 
 // R, G, B through round(255·(c/255)^gamma): gamma above 1 darkens.
 void ApplyGamma(TBitmap32& image, double gamma);
+// The same table for the selected channels only (chGrey is not a choice here).
+void ApplyGamma(TBitmap32& image, double gamma, TChannelSet channels);
 
 // The workhorse of the effect recipes, written there as HSL(hue, saturation, lightness):
 // converts each pixel with the double-precision model, turns the hue by

@@ -143,6 +143,10 @@ TEST_F(CliTest, EffectsListTheCatalogueAndApplyALook) {
     };
     EXPECT_EQ(banded("7", "a.png"), banded("7", "b.png"));
     EXPECT_FALSE(banded("7", "a.png") == banded("8", "c.png"));
+    for (const char* seed : {"1.5", "seven", "-3"})
+        EXPECT_EQ(Cli({"effect", "Old Photo", bottom_, "-o", Path("d.png"), "--seed", seed}).status,
+                  2)
+            << seed;
 }
 
 namespace {

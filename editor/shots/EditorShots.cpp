@@ -90,6 +90,17 @@ TEST(Shots, Editor) {
     pages->setCurrentIndex(1);
     QTRY_VERIFY_WITH_TIMEOUT(!w.PictureListBusy(), 30000);
     grab("editor-objects");
+    // The pictures page filled from three of the packs.
+    auto* packs = w.findChild<QComboBox*>("cmbAddPicture");
+    for (const char* pack : {"Hat", "Glasses", "Blush"}) {
+        const int i = packs->findText(pack);
+        if (i < 0) continue;
+        w.ChoosePictureList(i);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.PictureListBusy(), 30000);
+        // The window itself, not the screen: sharp at any scale factor.
+        QTest::qWait(700);
+        w.grab().save(dir + "/editor-pictures-" + pack + tag + ".png");
+    }
     w.Document().RunWorkImageDialog([](TBitmap32& work) {
         Desaturate(work);
         return true;

@@ -1,21 +1,32 @@
 #include "RecipeSteps.h"
 
+#include "ApplyImage.h"
 #include "AssetPacks.h"
+#include "Cartoon.h"
 #include "ChannelMixer.h"
 #include "ColorBalance.h"
 #include "ColorSpace.h"
 #include "Curves.h"
+#include "Emboss.h"
 #include "GaussianBlur.h"
 #include "Gradient.h"
 #include "GradientMasks.h"
 #include "Histogram.h"
 #include "Levels.h"
 #include "Lut.h"
+#include "MotionBlur.h"
+#include "Noise.h"
 #include "ParallelRows.h"
+#include "PencilSketch.h"
 #include "PixelOps.h"
+#include "ReversalFilm.h"
+#include "Sharpen.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -92,13 +103,45 @@ void HSL(Img& w, double hue, double saturation, double lightness) {
 
 // The tools below keep a copy of the image they are made from, which only their
 // histograms read; the recipes take the tables and map W in place instead.
-void Curves(Img& w, std::string_view name) {
+namespace {
+std::atomic<CurvesWatcher> curvesWatcher{nullptr};
+} // namespace
+
+void WatchCurves(CurvesWatcher watcher) {
+    curvesWatcher = watcher;
+}
+
+namespace {
+// The tables of the presets loaded so far. A look may use a dozen presets, some of them
+// several times, and the thumbnails run every look: reading and fitting each preset once
+// per process saves most of their time on small pictures. A preset that fails to load
+// is tried again next time.
+bool PresetLut(std::string_view name, TgmGimpLut& lut) {
+    static std::mutex mutex;
+    static std::map<std::string, TgmGimpLut, std::less<>> loaded;
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto it = loaded.find(name); it != loaded.end()) {
+            lut = it->second;
+            return true;
+        }
+    }
     TgmCurvesTool tool{Img()};
     tool.ResetAllChannels();
     tool.BuildLut(3);
-    if (!LoadCurvesPreset("Adjustments\\" + std::string(name) + ".gcv", tool)) return;
+    if (!LoadCurvesPreset("Adjustments\\" + std::string(name) + ".gcv", tool)) return false;
     tool.BuildLut(3);
-    ApplyLut(tool.Lut(), w, w, chRGB);
+    lut = tool.Lut();
+    const std::lock_guard lock(mutex);
+    loaded.emplace(std::string(name), lut);
+    return true;
+}
+} // namespace
+
+void Curves(Img& w, std::string_view name) {
+    if (const CurvesWatcher watcher = curvesWatcher) watcher(name);
+    TgmGimpLut lut;
+    if (PresetLut(name, lut)) ApplyLut(lut, w, w, chRGB);
 }
 
 void Levels(Img& w, std::initializer_list<LevelsSetting> settings) {
@@ -150,14 +193,74 @@ void Mixer(Img& w, std::initializer_list<MixerRow> rows) {
     mixer.Execute(w);
 }
 
-void MonoRed(Img& w) {
+void Mono(Img& w, float red, float green, float blue, float constant) {
     TgmChannelMixer mixer;
     mixer.SetOutputChannel(0);
-    mixer.SetRedGain(1);
-    mixer.SetGreenGain(0);
-    mixer.SetBlueGain(0);
     mixer.SetMonochrome(true);
+    mixer.SetRedGain(red);
+    mixer.SetGreenGain(green);
+    mixer.SetBlueGain(blue);
+    mixer.SetConstant(constant);
     mixer.Execute(w);
+}
+
+void ChannelGammas(Img& w, double red, double green, double blue) {
+    ApplyGamma(w, red, chRed);
+    ApplyGamma(w, green, chGreen);
+    ApplyGamma(w, blue, chBlue);
+}
+
+void Sepia(Img& w, int depth) {
+    for (std::size_t i = 0; i < w.PixelCount(); ++i) {
+        const TColor32 p = w.Bits()[i];
+        const int g = (RedComponent(p) + GreenComponent(p) + BlueComponent(p)) / 3;
+        w.Bits()[i] =
+            Color32(std::min(g + 2 * depth, 255), std::min(g + depth, 255), g, AlphaComponent(p));
+    }
+}
+
+void Unsharp(Img& w, int threshold, double radius, double amount) {
+    UnsharpMask(w, threshold, radius, amount);
+}
+
+void Sharpen(Img& w) {
+    pixmora::Sharpen(w, 0);
+}
+
+void Noise(Img& w, int amount, const TRandomSource& random) {
+    AddMonoNoise(w, amount, random);
+}
+
+void MotionBlur(const Img& src, Img& dst, int radius, int angle) {
+    pixmora::MotionBlur(src, dst, radius, angle);
+}
+
+void Pencil(const Img& src, Img& dst, int radius) {
+    PencilSketch(src, dst, radius);
+}
+
+void HighPass(Img& c, double radius) {
+    TgmHighPass filter;
+    filter.SetRadius(radius);
+    filter.Execute(&c);
+}
+
+void ReversalFilm(Img& w) {
+    TgmRFNDFilter().Execute(Img(w), w);
+}
+
+void Cartoon(Img& w) {
+    TCartoonFilter().Execute(&w);
+}
+
+void BumpMap(Img& w, double azimuth, double elevation, int depth) {
+    TgmEmbossFilter emboss;
+    emboss.EmbossFunction = 0;
+    emboss.Channel = 3;
+    emboss.Azimuth = azimuth;
+    emboss.Elevation = elevation;
+    emboss.Depth = std::int16_t(depth);
+    emboss.Execute(w);
 }
 
 void Blur(Img& w, double radius) {
@@ -191,8 +294,8 @@ void Prepare(TgmGradientItem& item, const Gradient& g) {
     item.ClearStops();
     for (const Stop& s : g.stops)
         item.RGBGradient().AddStop(s.colour, s.location);
-    item.AlphaGradient().AddStopValue(255, 0.0);
-    item.AlphaGradient().AddStopValue(g.opacity == Opacity::Opaque ? 255 : 0, 1.0);
+    for (const OpacityStop& s : g.opacity)
+        item.AlphaGradient().AddStopValue(std::uint32_t(s.opacity), s.location);
     if (g.mid >= 0)
         if (TgmGradientStopItem* stop = item.RGBGradient().Items(g.midAt)) stop->SetMidPoint(g.mid);
 }
@@ -203,6 +306,13 @@ void LinearGradient(Img& c, const Geometry& geometry, const Gradient& gradient) 
     Prepare(item, gradient);
     DrawLinearGradient(&c, GradientPoint(c, geometry, geometry.theta + 180.0),
                        GradientPoint(c, geometry, geometry.theta), gradient.reversed, &item);
+}
+
+void LinearGradientFromCentre(Img& c, const Geometry& geometry, const Gradient& gradient) {
+    TgmGradientItem item;
+    Prepare(item, gradient);
+    DrawLinearGradient(&c, GradientCentre(c, geometry), GradientPoint(c, geometry, geometry.theta),
+                       gradient.reversed, &item);
 }
 
 void RadialGradient(Img& c, const Geometry& geometry, const Gradient& gradient) {
@@ -225,6 +335,20 @@ void GradientMap(Img& c, std::initializer_list<Stop> stops, bool reversed) {
 
 void Vignette(Img& w, TColor32 centre, TColor32 edge, BlendMode mode, double scale) {
     RadialBlend(w, centre, edge, mode, scale);
+}
+
+void RingMask(Img& c, const Img& w, int q) {
+    const int width = w.Width(), height = w.Height(), m = std::min(width, height);
+    Blank(c, w);
+    EllipseGradient(c, {-(width / q), -(height / q)},
+                    {width + width / q - 1, height + height / q - 1}, int(RoundEven(0.4 * m)),
+                    0xFFFFFFFF, 0xFF6F6F6F);
+}
+
+void VignetteRing(Img& w, int q) {
+    Img c;
+    RingMask(c, w, q);
+    MaskedGroup(w, c, {WithColour(bmNormal, 0xFF000000, RingShade)});
 }
 
 void DiscScreen(Img& w, int size, TColor32 colour) {

@@ -5,6 +5,7 @@
 
 #include "Bitmap32.h"
 #include "BlendModes.h"
+#include "RandomSource.h"
 
 #include "Geometry.h"
 
@@ -86,6 +87,9 @@ void HSL(Img& w, double hue, double saturation, double lightness);
 // Curves N: the preset "Adjustments\N.gcv" applied to red, green and blue; a preset that
 // cannot be loaded leaves the image unchanged.
 void Curves(Img& w, std::string_view name);
+// Tests see every preset name a recipe asks for (nullptr: nobody watches).
+using CurvesWatcher = void (*)(std::string_view name);
+void WatchCurves(CurvesWatcher watcher);
 
 // The channels a levels row or a mixer row names: all three (the value channel of
 // levels), red, green or blue.
@@ -146,8 +150,32 @@ struct MixerRow {
     float red, green, blue, constant = 0;
 };
 void Mixer(Img& w, std::initializer_list<MixerRow> rows);
+// Mono[a·R + b·G + c·B + k]: the channel mixer switched to monochrome, then given the
+// gains and the constant, so every channel becomes the same grey.
+void Mono(Img& w, float red, float green, float blue, float constant = 0);
 // Mono(R): monochrome channel mixer with weights red 1, green 0, blue 0.
-void MonoRed(Img& w);
+inline void MonoRed(Img& w) {
+    Mono(w, 1, 0, 0);
+}
+
+// Red, green and blue each through the gamma table of its own value (the tables of
+// ApplyGamma).
+void ChannelGammas(Img& w, double red, double green, double blue);
+// Sepia(d): g = (R + G + B) div 3, then red min(g + 2d, 255), green min(g + d, 255),
+// blue g; alpha kept.
+void Sepia(Img& w, int depth);
+
+// The filters the sketch, noise and sharpening looks are made of.
+void Unsharp(Img& w, int threshold, double radius, double amount);
+void Sharpen(Img& w);                                        // kind 0
+void Noise(Img& w, int amount, const TRandomSource& random); // monochrome noise
+void MotionBlur(const Img& src, Img& dst, int radius, int angle);
+void Pencil(const Img& src, Img& dst, int radius);
+void HighPass(Img& c, double radius);
+void ReversalFilm(Img& w);
+void Cartoon(Img& w);
+// The bump-map emboss on the grey intensity with the light from (azimuth, elevation).
+void BumpMap(Img& w, double azimuth, double elevation, int depth);
 
 void Blur(Img& w, double radius);
 
@@ -165,9 +193,17 @@ struct Stop {
     double location;
     TColor32 colour;
 };
-// "opaque" (255 at both ends) or "opacity 255 → 0".
-enum class Opacity { Opaque, Fading };
-constexpr Opacity opaque = Opacity::Opaque, fading = Opacity::Fading;
+// Opacity stops: "opaque" (255 at both ends), "opacity 255 → 0", "opacity 255 → 120",
+// "opacity 0: 0, 0.5: 255, 1: 0".
+struct OpacityStop {
+    double location;
+    int opacity;
+};
+using Opacity = std::vector<OpacityStop>;
+inline const Opacity opaque{{0, 255}, {1, 255}}, fading{{0, 255}, {1, 0}};
+inline Opacity ramp(int from, int to) {
+    return {{0, from}, {1, to}};
+}
 struct Gradient {
     Opacity opacity;
     std::vector<Stop> stops;
@@ -176,12 +212,24 @@ struct Gradient {
     bool reversed = false;
 };
 void LinearGradient(Img& c, const Geometry& geometry, const Gradient& gradient);
+// "LinearGradient from M": from the (offset) centre M to P(θ).
+void LinearGradientFromCentre(Img& c, const Geometry& geometry, const Gradient& gradient);
 void RadialGradient(Img& c, const Geometry& geometry, const Gradient& gradient);
 // GradientMap[stops] (reversed): opaque colour stops mapped over the image's grey levels.
 void GradientMap(Img& c, std::initializer_list<Stop> stops, bool reversed = false);
 
 // Vignette(centre colour, edge colour, mode, k).
 void Vignette(Img& w, TColor32 centre, TColor32 edge, BlendMode mode, double scale);
+
+// Vignette ring(q): C := blank filled with EllipseGradient over the box from
+// (−(w div q), −(h div q)) to (w + w div q − 1, h + h div q − 1), round(0.4·min(w, h))
+// rings from FFFFFFFF inside to FF6F6F6F outside; RingShade reads the strength of the
+// black Normal blend from it.
+void RingMask(Img& c, const Img& w, int q);
+inline int RingShade(TColor32 maskPixel) {
+    return 255 - int(maskPixel & 0xFF); // 255 − the blue channel
+}
+void VignetteRing(Img& w, int q);
 
 // A size × size tile of `colour` with a transparent disc filling the box (1, 1) to
 // (size − 1, size − 1), right and bottom excluded, laid over W with alpha blending from

@@ -1,4 +1,7 @@
 #include "EffectCatalogue.h"
+#include "AssetPacks.h"
+#include "Curves.h"
+#include "RecipeSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -180,4 +183,30 @@ TEST(EffectCatalogue, ThumbnailStampMarksTheCacheOfThisTable) {
     std::ofstream(folder + "/looks.stamp") << "0123456789abcdef\n"; // an older table
     EXPECT_FALSE(EffectThumbnailsCurrent(folder));
     EXPECT_FALSE(WriteEffectThumbnailStamp(folder + "/missing/folder"));
+}
+
+namespace {
+std::set<std::string> presetsAsked;
+} // namespace
+
+// A misspelt preset name would silently do nothing: every preset a recipe asks for must
+// load from the pack and change something.
+TEST(EffectCatalogue, EveryPresetARecipeAsksForLoadsAndIsNotTheIdentity) {
+    presetsAsked.clear();
+    recipe::WatchCurves([](std::string_view name) { presetsAsked.emplace(name); });
+    for (const std::string& name : EffectCatalogue())
+        ApplyEffectByName(Fixture(), name, TRandomSource(1));
+    recipe::WatchCurves(nullptr);
+    EXPECT_TRUE(presetsAsked.contains("Blossom2b"));
+    for (const std::string& preset : presetsAsked) {
+        TgmCurvesTool tool{TBitmap32()};
+        tool.ResetAllChannels();
+        ASSERT_TRUE(LoadCurvesPreset("Adjustments\\" + preset + ".gcv", tool)) << preset;
+        tool.BuildLut(3);
+        bool identity = true;
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < 256; ++i)
+                identity = identity && tool.Lut().Luts[std::size_t(c)][std::size_t(i)] == i;
+        EXPECT_FALSE(identity) << preset;
+    }
 }
