@@ -11,6 +11,7 @@
 #include "EditorHost.h"
 #include "EffectList.h"
 #include "FilterDialogs.h"
+#include "ScreenCaptureRunner.h"
 #include "TfrmImageWarp.h"
 #include "TfrmTranslate.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 // Screen capture, picture selection, draw object, translator.
 void InstallToolWindows(TEditorCommandTable& table) {
+    table.Register("ActScreenCapture", RunScreenCapture);
     table.Register("ActTranslate", [](TEditorHost& host) {
         {
             TfrmTranslate window(host.DialogParent());

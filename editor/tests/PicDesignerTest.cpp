@@ -61,12 +61,12 @@ TEST_F(PicDesigner, StartsWithAnEmptyDocumentAndTheCommandsOfItsState) {
                                    "Image Filter", "Help"}));
     EXPECT_EQ(w_->Action("ActUndo")->shortcut(), QKeySequence("Ctrl+Z"));
     EXPECT_EQ(w_->Action("ActFlipHorizontal")->shortcut(), QKeySequence("Ctrl+Alt+H"));
-    for (const char* on : {"ActOpen", "ActSave", "ActPhotoCollage", "ActAddText", "ActCropImage",
-                           "ActAddShadow", "ActInvert", "ActHue", "ActLevels", "ActAbout",
-                           "ActResize", "ActImageBolder", "ActPencil", "ActMotionBlur"})
+    for (const char* on :
+         {"ActOpen", "ActSave", "ActPhotoCollage", "ActAddText", "ActCropImage", "ActAddShadow",
+          "ActInvert", "ActHue", "ActLevels", "ActAbout", "ActResize", "ActImageBolder",
+          "ActPencil", "ActMotionBlur", "ActScreenCapture"})
         EXPECT_TRUE(w_->Action(on)->isEnabled()) << on;
-    for (const char* off :
-         {"ActUndo", "ActMergeLayers", "ActScreenCapture", "ActSelection", "ActDrawObject"})
+    for (const char* off : {"ActUndo", "ActMergeLayers", "ActSelection", "ActDrawObject"})
         EXPECT_FALSE(w_->Action(off)->isEnabled()) << off;
 
     // The tool row in its order.
