@@ -538,7 +538,8 @@ const std::vector<Command>& Commands() {
          "(exit status 1 when any is).\n",
          PatternCheckCmd},
         {"pattern-sheet", "every pattern of the pack on one sheet",
-         "usage: pixmora-cli pattern-sheet -o FILE [--rounded] [--shadow] [--cell N] [--columns N]\n"
+         "usage: pixmora-cli pattern-sheet -o FILE [--rounded] [--shadow] [--cell N] [--columns "
+         "N]\n"
          "  --rounded, --shadow  render the cells as the collage does, with these switches\n"
          "                       (default: the flat outlines in their colours)\n"
          "  --cell N             cell size, 40 to 1000 (default 160)\n"
@@ -565,7 +566,8 @@ std::string CommandHelp(const Command& c) {
     // Not batch commands: no batch flags in their help.
     if (name == "thumbnails" || name == "frame-mask" || name == "joint" || name == "free")
         return help;
-    if (name == "pattern-check" || name == "pattern-sheet" || name == "pattern-collage") return help;
+    if (name == "pattern-check" || name == "pattern-sheet" || name == "pattern-collage")
+        return help;
     if (name == "blend") help += BlendModeList();
     if (name == "levels") help += ParamHelp(TgmLevelsTool::kParams);
     if (name == "hsl") help += ParamHelp(TgmHueSaturation::kParams);

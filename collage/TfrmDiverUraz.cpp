@@ -37,8 +37,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <unistd.h>
 
 namespace pixmora {

@@ -1,17 +1,17 @@
 // The collage window end to end: packs at start, photos in, pages and zoom, saving.
 #include "TfrmDiverUraz.h"
 
+#include "../../testing/LoopbackHttpServer.h"
+#include "../../testing/TestPacks.h"
 #include "CollageSettingsForms.h"
 #include "CollageTestUtil.h"
 #include "ImageIO.h"
 #include "ImageManager.h"
 #include "ImageSelector.h"
-#include "../../testing/LoopbackHttpServer.h"
 #include "PickGrids.h"
 #include "SysUtils.h"
 #include "TFreeImagePuzzleTool.h"
 #include "TImageJointTool.h"
-#include "../../testing/TestPacks.h"
 
 #include <QComboBox>
 #include <QLabel>

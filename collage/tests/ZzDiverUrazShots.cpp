@@ -1,15 +1,15 @@
 // Pictures of the collage window, its settings forms and the pack download form for a
 // person to look at (not part of the suite): runs only with PIXMORA_SHOT_DIR set;
 // PIXMORA_SHOT_TAG ends the names.
+#include "../../testing/LoopbackHttpServer.h"
+#include "../../testing/TestPacks.h"
 #include "CollageSettingsForms.h"
 #include "CollageTestUtil.h"
 #include "ImageManager.h"
-#include "../../testing/LoopbackHttpServer.h"
 #include "PackSource.h"
 #include "RandomSource.h"
 #include "TFreeImagePuzzleTool.h"
 #include "TImageJointTool.h"
-#include "../../testing/TestPacks.h"
 #include "TfrmDiverUraz.h"
 #include "TfrmDownPhoto.h"
 

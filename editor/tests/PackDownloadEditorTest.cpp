@@ -1,12 +1,12 @@
 // With a server as the pack source, a missing pack comes through the download window
 // installed into the editor and fills the picture list.
+#include "../../testing/LoopbackHttpServer.h"
+#include "../../testing/TestPacks.h"
 #include "DownloadPack.h"
 #include "EditorCommandTable.h"
 #include "EditorTestSupport.h"
-#include "../../testing/LoopbackHttpServer.h"
 #include "PackSource.h"
 #include "SysUtils.h"
-#include "../../testing/TestPacks.h"
 #include "TfrmDownPhoto.h"
 
 #include <QComboBox>
