@@ -30,7 +30,7 @@ const KernelSet kAvx2{avx2::AlphaKernels(kModes), avx2::OpaqueKernels(kModes)};
 const KernelSet kAvx512{avx512::AlphaKernels(kModes), avx512::OpaqueKernels(kModes)};
 
 const KernelSet& Current() {
-    return simd::Pick(&kSse2, &kAvx2, &kAvx512)[0];
+    return *simd::Pick(&kSse2, &kAvx2, &kAvx512);
 }
 
 } // namespace
