@@ -77,10 +77,10 @@ std::optional<fs::path> PackEntryTarget(const fs::path& folder, std::string_view
     return folder / relative;
 }
 
-bool UnpackArchive(std::span<const std::uint8_t> archive, const fs::path& folder,
-                   std::string_view filterWord, std::int64_t minimumSize,
-                   std::vector<fs::path>* targets) {
-    ZipReader zip(archive);
+namespace {
+
+bool UnpackZip(const ZipReader& zip, const fs::path& folder, std::string_view filterWord,
+               std::int64_t minimumSize, std::vector<fs::path>* targets) {
     if (!zip.IsOpen()) {
         DebugLog("Unpack: the pack is not a readable zip archive");
         return false;
@@ -94,26 +94,49 @@ bool UnpackArchive(std::span<const std::uint8_t> archive, const fs::path& folder
                      folder.string());
             continue;
         }
-        if (targets) targets->push_back(*target);
         std::error_code ec;
-        if (fs::exists(*target, ec)) continue;
+        if (fs::exists(*target, ec)) {
+            if (targets) targets->push_back(*target);
+            continue;
+        }
+        bool tooLarge = false;
+        auto bytes = zip.Extract(i, kMaxPackEntrySize, &tooLarge);
+        if (tooLarge) {
+            // No picture of a pack is that large: a damaged or hostile archive.
+            DebugLog("Unpack: skipped the entry \"" + name + "\", it unpacks to more than " +
+                     std::to_string(kMaxPackEntrySize) + " bytes");
+            continue;
+        }
+        if (!bytes) {
+            DebugLog("Unpack: cannot read the entry \"" + name + "\"");
+            return false;
+        }
+        if (targets) targets->push_back(*target);
+        if (std::int64_t(bytes->size()) <= minimumSize) continue;
         fs::create_directories(target->parent_path(), ec);
         if (ec) {
             DebugLog("Unpack: cannot create the folder " + target->parent_path().string());
             return false;
         }
-        auto bytes = zip.Extract(i);
-        if (!bytes) {
-            DebugLog("Unpack: cannot read the entry \"" + name + "\"");
-            return false;
-        }
-        if (std::int64_t(bytes->size()) <= minimumSize) continue;
         if (!WriteFileAtomically(*target, *bytes)) {
             DebugLog("Unpack: cannot write " + target->string());
             return false;
         }
     }
     return true;
+}
+
+} // namespace
+
+bool UnpackArchive(std::span<const std::uint8_t> archive, const fs::path& folder,
+                   std::string_view filterWord, std::int64_t minimumSize,
+                   std::vector<fs::path>* targets) {
+    return UnpackZip(ZipReader(archive), folder, filterWord, minimumSize, targets);
+}
+
+bool UnpackArchiveFile(const fs::path& archive, const fs::path& folder, std::string_view filterWord,
+                       std::int64_t minimumSize, std::vector<fs::path>* targets) {
+    return UnpackZip(ZipReader(archive), folder, filterWord, minimumSize, targets);
 }
 
 bool UnpackPack(std::string_view resourceName, std::string_view filterWord,

@@ -35,10 +35,17 @@ bool ExtractPackEntry(std::string_view resourceName, std::string_view resourceTy
 bool UnpackPack(std::string_view resourceName, std::string_view filterWord,
                 std::int64_t minimumSize, std::vector<std::filesystem::path>* targets = nullptr);
 
-// The same for archive bytes and any target folder (downloaded packs, tests).
+// The same for archive bytes and any target folder (tests), and for an archive file
+// read where it lies (downloaded packs). Entries that unpack to more than
+// kMaxPackEntrySize bytes are skipped and logged, as are those that would leave the
+// folder; neither is listed in `targets`.
+constexpr std::uint64_t kMaxPackEntrySize = 64ull << 20;
 bool UnpackArchive(std::span<const std::uint8_t> archive, const std::filesystem::path& folder,
                    std::string_view filterWord, std::int64_t minimumSize,
                    std::vector<std::filesystem::path>* targets = nullptr);
+bool UnpackArchiveFile(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                       std::string_view filterWord, std::int64_t minimumSize,
+                       std::vector<std::filesystem::path>* targets = nullptr);
 
 // Where an archive entry lands inside `folder`, or nothing when its path is empty,
 // names a folder, is absolute or climbs out with "..".

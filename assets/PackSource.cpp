@@ -9,8 +9,6 @@
 #include <QString>
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 #include <unistd.h>
@@ -31,26 +29,6 @@ std::string SettingsFile() {
     std::string config = GetEnvVar("XDG_CONFIG_HOME");
     if (config.empty()) config = AddPathDelimiter(GetEnvVar("HOME")) + ".config";
     return AddPathDelimiter(config) + "ZentroxPixmora/pixmora.conf";
-}
-
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
-// A pack is usable when it is long enough and every entry reads back with its
-// checksum: a truncated copy or a stray HTML page is refused.
-bool PackBytesUsable(const std::vector<std::uint8_t>& bytes) {
-    if (std::int64_t(bytes.size()) < kPackMinimumSize) return false;
-    ZipReader zip(bytes);
-    if (!zip.IsOpen() || zip.Count() < 2) return false;
-    for (std::size_t i = 0; i < zip.Count(); ++i)
-        if (!zip.Extract(i)) return false;
-    return true;
 }
 
 } // namespace
@@ -91,8 +69,14 @@ bool IsNetworkPackSource(const std::string& source) {
 
 bool PackFileUsable(const fs::path& file) {
     if (GetFileSize64(file.string()) < kPackMinimumSize) return false;
-    auto bytes = ReadWholeFile(file);
-    return bytes && PackBytesUsable(*bytes);
+    // The central directory, then every entry through a small buffer against its
+    // checksum: a truncated copy or a stray HTML page is refused, and a large pack
+    // never has to fit in memory.
+    const ZipReader zip(file);
+    if (!zip.IsOpen() || zip.Count() < 2) return false;
+    for (std::size_t i = 0; i < zip.Count(); ++i)
+        if (!zip.Check(i)) return false;
+    return true;
 }
 
 PackState PreparePack(const std::string& fileName) {
@@ -105,10 +89,8 @@ PackState PreparePack(const std::string& fileName) {
         return PackState::Unavailable;
     }
     const fs::path from = fs::path(source) / fileName;
-    auto bytes = ReadWholeFile(from);
-    if (!bytes || !PackBytesUsable(*bytes)) {
-        DebugLog("Pack " + fileName + ": " + from.string() +
-                 (bytes ? " is damaged" : " cannot be read"));
+    if (!PackFileUsable(from)) {
+        DebugLog("Pack " + fileName + ": " + from.string() + " is missing or damaged");
         return PackState::Unavailable;
     }
     // Written beside the target and renamed when complete, so no half-copied pack is
@@ -118,15 +100,10 @@ PackState PreparePack(const std::string& fileName) {
     part += std::to_string(getpid());
     part += ".part";
     std::error_code ec;
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-        out.close();
-        if (!out) {
-            fs::remove(part, ec);
-            DebugLog("Pack " + fileName + ": cannot write " + part.string());
-            return PackState::Unavailable;
-        }
+    if (!fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec) || ec) {
+        fs::remove(part, ec);
+        DebugLog("Pack " + fileName + ": cannot write " + part.string());
+        return PackState::Unavailable;
     }
     fs::rename(part, target, ec);
     if (ec) {
@@ -156,9 +133,7 @@ bool EnsureBackgroundPack(const PackDownloader& download) {
     const std::string data = GetDataFolder();
     if (PackFolderReady(data + "Backgrounds")) return true;
     if (!FetchPack("Backgrounds.zip", download)) return false;
-    auto bytes = ReadWholeFile(data + "Backgrounds.zip");
-    if (!bytes) return false;
-    return UnpackArchive(*bytes, data, "Backgrounds", 1024);
+    return UnpackArchiveFile(data + "Backgrounds.zip", data, "Backgrounds", 1024);
 }
 
 } // namespace pixmora

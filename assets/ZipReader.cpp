@@ -17,6 +17,11 @@ ZipReader::ZipReader(std::span<const std::uint8_t> archive) {
     zip_error_fini(&error);
 }
 
+ZipReader::ZipReader(const std::filesystem::path& file) {
+    int error = 0;
+    zip_ = zip_open(file.c_str(), ZIP_RDONLY, &error);
+}
+
 ZipReader::~ZipReader() {
     if (zip_) zip_discard(zip_);
 }
@@ -38,26 +43,62 @@ std::uint64_t ZipReader::Size(std::size_t index) const {
     return st.size;
 }
 
-std::optional<std::vector<std::uint8_t>> ZipReader::Extract(std::size_t index) const {
-    if (!zip_ || index >= Count()) return std::nullopt;
-    zip_file_t* file = zip_fopen_index(zip_, index, 0);
-    if (!file) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[65536];
+namespace {
+
+// Reads the entry to its end in blocks; `take` gets each block and may stop the read
+// by returning false. False when the entry cannot be read, fails its checksum or was
+// stopped.
+template <class Take> bool ReadEntry(::zip* z, std::size_t index, Take take) {
+    zip_file_t* file = zip_fopen_index(z, index, 0);
+    if (!file) return false;
+    std::vector<std::uint8_t> buffer(65536);
     bool ok = true;
     for (;;) {
-        zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
         if (n < 0) {
             ok = false;
             break;
         }
         if (n == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
+        if (!take(buffer.data(), std::size_t(n))) {
+            ok = false;
+            break;
+        }
     }
     // Closing reports a checksum mismatch of a damaged entry.
     if (zip_fclose(file) != 0) ok = false;
+    return ok;
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> ZipReader::Extract(std::size_t index, std::uint64_t limit,
+                                                            bool* tooLarge) const {
+    if (tooLarge) *tooLarge = false;
+    if (!zip_ || index >= Count()) return std::nullopt;
+    if (Size(index) > limit) {
+        if (tooLarge) *tooLarge = true;
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    bool over = false;
+    // The declared size is the archive's word; the limit holds for what inflates.
+    const bool ok = ReadEntry(zip_, index, [&](const std::uint8_t* data, std::size_t n) {
+        if (bytes.size() + n > limit) {
+            over = true;
+            return false;
+        }
+        bytes.insert(bytes.end(), data, data + n);
+        return true;
+    });
+    if (over && tooLarge) *tooLarge = true;
     if (!ok) return std::nullopt;
     return bytes;
+}
+
+bool ZipReader::Check(std::size_t index) const {
+    if (!zip_ || index >= Count()) return false;
+    return ReadEntry(zip_, index, [](const std::uint8_t*, std::size_t) { return true; });
 }
 
 std::optional<std::size_t> ZipReader::Find(std::string_view path) const {

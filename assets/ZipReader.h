@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -10,12 +12,15 @@ struct zip;
 
 namespace pixmora {
 
-// Read-only view of a zip archive held in memory: its entries in stored order and
-// one entry at a time extracted into memory. The archive bytes must outlive the
-// reader.
+// Read-only view of a zip archive held in memory or in a file: its entries in stored
+// order and one entry at a time extracted into memory or checked. Archive bytes must
+// outlive the reader; a file is read where it lies, never whole into memory.
 class ZipReader {
 public:
+    static constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
+
     explicit ZipReader(std::span<const std::uint8_t> archive);
+    explicit ZipReader(const std::filesystem::path& file);
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
@@ -27,8 +32,13 @@ public:
     std::string Name(std::size_t index) const;
     // The uncompressed size the archive declares for the entry.
     std::uint64_t Size(std::size_t index) const;
-    // The entry's bytes; nothing when it cannot be read or fails its checksum.
-    std::optional<std::vector<std::uint8_t>> Extract(std::size_t index) const;
+    // The entry's bytes; nothing when it cannot be read, fails its checksum or holds
+    // more than `limit` bytes (then `tooLarge`, when given, is set).
+    std::optional<std::vector<std::uint8_t>>
+    Extract(std::size_t index, std::uint64_t limit = kNoLimit, bool* tooLarge = nullptr) const;
+    // Reads the entry through a small buffer and drops the bytes: true when it reads
+    // to its end and passes its checksum.
+    bool Check(std::size_t index) const;
     // Index of the entry whose path equals `path`, with '\' and '/' alike and
     // letters compared without regard to case.
     std::optional<std::size_t> Find(std::string_view path) const;

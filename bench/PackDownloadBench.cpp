@@ -3,12 +3,12 @@
 // Counters: the peak resident memory added while the download ran (MB).
 #include "LoopbackHttpServer.h"
 #include "TPackDownload.h"
+#include "TestPacks.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <zip.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,33 +32,11 @@ void DownloadApp() {
 // Stored (uncompressed) noise in 4 MB entries after the folder entry: 64 MB in all.
 const std::string& BigPack() {
     static const std::string pack = [] {
-        std::vector<std::string> parts(16, std::string(4 << 20, '\0'));
-        std::uint32_t x = 12345;
-        for (auto& p : parts)
-            for (char& c : p)
-                c = char((x = x * 1664525u + 1013904223u) >> 24);
-        zip_error_t err;
-        zip_error_init(&err);
-        zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &err);
-        zip_source_keep(target);
-        zip_t* z = zip_open_from_source(target, ZIP_TRUNCATE, &err);
-        zip_dir_add(z, "Backgrounds/", ZIP_FL_ENC_UTF_8);
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            const std::string name = "Backgrounds/Big" + std::to_string(i) + ".png";
-            const zip_int64_t idx = zip_file_add(
-                z, name.c_str(), zip_source_buffer(z, parts[i].data(), parts[i].size(), 0),
-                ZIP_FL_ENC_UTF_8);
-            zip_set_file_compression(z, zip_uint64_t(idx), ZIP_CM_STORE, 0);
-        }
-        zip_close(z);
-        zip_stat_t st;
-        zip_source_stat(target, &st);
-        std::string out(st.size, '\0');
-        zip_source_open(target);
-        zip_source_read(target, out.data(), st.size);
-        zip_source_close(target);
-        zip_source_free(target);
-        return out;
+        std::vector<TestZipEntry> entries{{"Backgrounds/", {}}};
+        for (std::uint32_t i = 0; i < 16; ++i)
+            entries.push_back(
+                {"Backgrounds/Big" + std::to_string(i) + ".png", Noise(4 << 20, i + 1), true});
+        return AsString(MakeZip(entries));
     }();
     return pack;
 }

@@ -9,11 +9,14 @@
 #include "SysUtils.h"
 #include "TFreeImagePuzzleTool.h"
 #include "TImageJointTool.h"
+#include "TPatternPuzzleDesigner.h"
+#include "TPatternPuzzleTool.h"
 #include "TfrmDiverUraz.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -39,6 +42,11 @@ namespace pixmora {
 namespace {
 
 constexpr int kGridHeight = 96;
+
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -524,6 +532,168 @@ void TfrmImageJointCanvasSettings::Fill() {
     for (QWidget* w : std::initializer_list<QWidget*>{rdbtnHorizontal, rdbtnVertical,
                                                       edtCanvasWidth, edtCanvasHeight})
         w->setEnabled(any);
+}
+
+// --- pattern collage: canvas ---
+
+TfrmPatternPuzzleCanvasSettings::TfrmPatternPuzzleCanvasSettings(QWidget* owner,
+                                                                 TPatternPuzzleTool& tool)
+    : TSettingsPopup(owner, 174, "frmPatternPuzzleCanvasSettings"), tool_(tool) {
+    QVBoxLayout* v = Body();
+    v->addWidget(new QLabel("Custom Canvas Settings:", this));
+    auto* form = new QFormLayout;
+    edtCanvasWidth = NumberEdit(this, "edtCanvasWidth");
+    edtCanvasHeight = NumberEdit(this, "edtCanvasHeight");
+    form->addRow("Canvas Width:", edtCanvasWidth);
+    form->addRow("Canvas Height:", edtCanvasHeight);
+    v->addLayout(form);
+    chckbxRoundedCorner = new QCheckBox("Rounded Corner", this);
+    chckbxRoundedCorner->setObjectName("chckbxRoundedCorner");
+    chckbxShadow = new QCheckBox("Shadow", this);
+    chckbxShadow->setObjectName("chckbxShadow");
+    v->addWidget(chckbxRoundedCorner);
+    v->addWidget(chckbxShadow);
+    OnNumberEntered(edtCanvasWidth, [this](std::optional<int> n) {
+        if (n) tool_.SetCanvasWidth(*n);
+        ShowCanvasSize();
+    });
+    OnNumberEntered(edtCanvasHeight, [this](std::optional<int> n) {
+        if (n) tool_.SetCanvasHeight(*n);
+        ShowCanvasSize();
+    });
+    connect(chckbxRoundedCorner, &QCheckBox::clicked, this,
+            [this](bool on) { tool_.SetRoundedCorner(on); });
+    connect(chckbxShadow, &QCheckBox::clicked, this, [this](bool on) { tool_.SetShadow(on); });
+}
+
+void TfrmPatternPuzzleCanvasSettings::ShowCanvasSize() {
+    edtCanvasWidth->setText(QString::number(tool_.CanvasWidth()));
+    edtCanvasHeight->setText(QString::number(tool_.CanvasHeight()));
+}
+
+void TfrmPatternPuzzleCanvasSettings::Fill() {
+    ShowCanvasSize();
+    chckbxRoundedCorner->setChecked(tool_.RoundedCorner());
+    chckbxShadow->setChecked(tool_.Shadow());
+}
+
+// --- pattern collage: background ---
+
+std::vector<std::string> TfrmPatternPuzzleBackSettings::TextureFiles() {
+    // The texture pack writes its pictures under "textures" (lower case).
+    const std::string folder = GetDataFolder() + "textures";
+    std::vector<std::string> files;
+    const QDir dir(Q(folder));
+    for (const QFileInfo& info : dir.entryInfoList({"*.jpg"}, QDir::Files, QDir::Name))
+        files.push_back(info.absoluteFilePath().toStdString());
+    if (!files.empty()) return files;
+    std::vector<std::filesystem::path> targets;
+    if (!UnpackPack("QRX_TEXTURES", "textures", 1024, &targets))
+        DebugLog("The textures of the pattern collage cannot be unpacked");
+    for (const auto& t : targets)
+        files.push_back(t.string());
+    return files;
+}
+
+TfrmPatternPuzzleBackSettings::TfrmPatternPuzzleBackSettings(QWidget* owner,
+                                                             TPatternPuzzleTool& tool)
+    : TSettingsPopup(owner, 212, "frmPatternPuzzleBackSettings"), tool_(tool) {
+    QVBoxLayout* v = Body();
+    auto* radios = new QHBoxLayout;
+    rdbtnTexture = new QRadioButton("Texture", this);
+    rdbtnTexture->setObjectName("rdbtnTexture");
+    rdbtnColor = new QRadioButton("Color", this);
+    rdbtnColor->setObjectName("rdbtnColor");
+    rdbtnTexture->setChecked(true);
+    radios->addWidget(rdbtnTexture);
+    radios->addWidget(rdbtnColor);
+    v->addLayout(radios);
+    notebook = new QStackedWidget(this);
+    notebook->setObjectName("ntbkBackground");
+    auto* texturesPage = new QWidget;
+    texturesPage->setObjectName("Textures");
+    auto* tv = new QVBoxLayout(texturesPage);
+    tv->setContentsMargins(0, 0, 0, 0);
+    auto* textureView = new TImage32(texturesPage);
+    textureView->setObjectName("imgTextures");
+    textures_ = std::make_unique<TImageGrid>(textureView);
+    textureView->setMinimumSize(0, 0);
+    textureView->setFixedSize(200, 200);
+    tv->addWidget(textureView);
+    auto* colorsPage = new QWidget;
+    colorsPage->setObjectName("Colors");
+    auto* cv = new QVBoxLayout(colorsPage);
+    cv->setContentsMargins(0, 0, 0, 0);
+    grid_ = MakeColorGrid(colorsPage, cv, 200);
+    spectrum = new TSpectrumPicture(colorsPage);
+    cv->addWidget(spectrum);
+    cv->addStretch(1);
+    notebook->addWidget(texturesPage);
+    notebook->addWidget(colorsPage);
+    v->addWidget(notebook);
+    {
+        WaitCursor wait;
+        for (const std::string& f : TextureFiles())
+            textures_->AddFile(f);
+    }
+    textures_->Refresh();
+    connect(rdbtnTexture, &QRadioButton::clicked, this, [this] { notebook->setCurrentIndex(0); });
+    connect(rdbtnColor, &QRadioButton::clicked, this, [this] { notebook->setCurrentIndex(1); });
+    textures_->OnSelect = [this](TCustomPickGrid*, int index) {
+        if (index >= 0) UseTexture(index);
+    };
+    grid_->OnSelect = [this](TCustomPickGrid*, int index) {
+        if (index < 0) return;
+        tool_.SetBackColor(grid_->Item(index).color);
+        textures_->SelectItem(-1);
+    };
+    spectrum->OnPick = [this](TColor32 c) {
+        tool_.SetBackColor(c);
+        textures_->SelectItem(-1);
+        grid_->SelectItem(-1);
+    };
+}
+
+TfrmPatternPuzzleBackSettings::~TfrmPatternPuzzleBackSettings() = default;
+
+void TfrmPatternPuzzleBackSettings::UseTexture(int index) {
+    const TSubImage& item = textures_->Item(index);
+    if (!item.picture) {
+        TfrmDiverUraz::Dialogs().warning(parentWidget(),
+                                         "The texture " + item.fileName + " cannot be read.");
+        return;
+    }
+    try {
+        WaitCursor wait;
+        tool_.SetTexture(&*item.picture);
+    } catch (const std::exception& e) {
+        TfrmDiverUraz::Dialogs().warning(parentWidget(), e.what());
+        return;
+    }
+    grid_->SelectItem(-1);
+}
+
+// --- pattern designer: fill colour ---
+
+TfrmPuzzleDesignerColorPicker::TfrmPuzzleDesignerColorPicker(QWidget* owner,
+                                                             TPatternPuzzleDesigner& designer)
+    : TSettingsPopup(owner, 212, "frmPuzzleDesignerColorPicker"), designer_(designer) {
+    QVBoxLayout* v = Body();
+    v->addWidget(new QLabel("Fill Color:", this));
+    grid_ = MakeColorGrid(this, v, 200);
+    spectrum = new TSpectrumPicture(this);
+    v->addWidget(spectrum);
+    grid_->OnSelect = [this](TCustomPickGrid*, int index) {
+        if (index >= 0) Pick(grid_->Item(index).color);
+    };
+    spectrum->OnPick = [this](TColor32 c) { Pick(c); };
+}
+
+TfrmPuzzleDesignerColorPicker::~TfrmPuzzleDesignerColorPicker() = default;
+
+void TfrmPuzzleDesignerColorPicker::Pick(TColor32 c) {
+    designer_.SetFillColor(c);
+    if (OnColorChange) OnColorChange();
 }
 
 } // namespace pixmora

@@ -1,5 +1,5 @@
 #pragma once
-// The small settings forms of the collage window's free and joint pages. Each is a
+// The small settings forms of the collage window's pages. Each is a
 // popup: it closes when it loses activation or with its "Close" button, and is kept
 // by the window for its whole life.
 #include "Bitmap32.h"
@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -26,8 +28,11 @@ namespace pixmora {
 class TColorGrid;
 class TFreeImagePuzzleTool;
 class TImage32;
+class TImageGrid;
 class TImageJointTool;
 class TImageSelector;
+class TPatternPuzzleDesigner;
+class TPatternPuzzleTool;
 
 // Shows `form` with its top-right corner at the anchor's bottom-right corner, moved
 // as little as needed to stay on the anchor's screen.
@@ -171,6 +176,62 @@ protected:
 
 private:
     TImageJointTool& tool_;
+};
+
+class TfrmPatternPuzzleCanvasSettings : public TSettingsPopup {
+    Q_OBJECT
+public:
+    TfrmPatternPuzzleCanvasSettings(QWidget* owner, TPatternPuzzleTool& tool);
+    // The edits show the canvas size the tool actually has.
+    void ShowCanvasSize();
+    QLineEdit* edtCanvasWidth = nullptr;
+    QLineEdit* edtCanvasHeight = nullptr;
+    QCheckBox* chckbxRoundedCorner = nullptr;
+    QCheckBox* chckbxShadow = nullptr;
+
+protected:
+    void Fill() override;
+
+private:
+    TPatternPuzzleTool& tool_;
+};
+
+class TfrmPatternPuzzleBackSettings : public TSettingsPopup {
+    Q_OBJECT
+public:
+    TfrmPatternPuzzleBackSettings(QWidget* owner, TPatternPuzzleTool& tool);
+    ~TfrmPatternPuzzleBackSettings() override;
+    // The .jpg textures of the data folder's "textures", unpacked from the program's
+    // texture pack when it holds none.
+    static std::vector<std::string> TextureFiles();
+    TImageGrid& Textures() const { return *textures_; }
+    TColorGrid& Grid() const { return *grid_; }
+    QRadioButton* rdbtnTexture = nullptr;
+    QRadioButton* rdbtnColor = nullptr;
+    QStackedWidget* notebook = nullptr;
+    TSpectrumPicture* spectrum = nullptr;
+
+private:
+    void UseTexture(int index);
+    TPatternPuzzleTool& tool_;
+    std::unique_ptr<TImageGrid> textures_;
+    std::unique_ptr<TColorGrid> grid_;
+};
+
+class TfrmPuzzleDesignerColorPicker : public TSettingsPopup {
+    Q_OBJECT
+public:
+    TfrmPuzzleDesignerColorPicker(QWidget* owner, TPatternPuzzleDesigner& designer);
+    ~TfrmPuzzleDesignerColorPicker() override;
+    TColorGrid& Grid() const { return *grid_; }
+    TSpectrumPicture* spectrum = nullptr;
+    // After the designer took a colour (the window shows it).
+    std::function<void()> OnColorChange;
+
+private:
+    void Pick(TColor32 c);
+    TPatternPuzzleDesigner& designer_;
+    std::unique_ptr<TColorGrid> grid_;
 };
 
 // A numeric edit that acts on Enter or on leaving; `apply` gets the number, or

@@ -1,5 +1,6 @@
 #include "TfrmDiverUraz.h"
 
+#include "AssetPacks.h"
 #include "Bitmap32.h"
 #include "CollageSettingsForms.h"
 #include "CollageViewPaint.h"
@@ -15,16 +16,24 @@
 #include "SysUtils.h"
 #include "TFreeImagePuzzleTool.h"
 #include "TImageJointTool.h"
+#include "TImageRegionSelector.h"
+#include "TPatternPuzzleDesigner.h"
+#include "TPatternPuzzleSelector.h"
+#include "TPatternPuzzleTool.h"
+#include "TfrmFrames.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -48,6 +57,40 @@ namespace {
 constexpr int kLeftPanelWidth = 168;
 const char* const kOpenPictureFilter = "All Files (*.bmp *.jpg *.jpeg *.png)";
 const char* const kSavePictureFilter = "Portable Network Graphics (*.png);;JPEG Image File (*.jpg)";
+const char* const kPatternFilter = "Zentrox Pattern File (*.ppdf)";
+
+// The designer's fill colour, shown as a small swatch; pressing it opens the colours.
+class TColorShape : public QFrame {
+public:
+    explicit TColorShape(QWidget* parent) : QFrame(parent) {
+        setFrameShape(QFrame::Box);
+        setAutoFillBackground(true);
+        setCursor(Qt::PointingHandCursor);
+    }
+    void SetColor(TColor32 c) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor::fromRgba(c | 0xFF000000u));
+        setPalette(pal);
+    }
+    std::function<void()> onPress;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && onPress) onPress();
+    }
+};
+
+// Both pattern and frame packs: unpacked from the program when the folder holds
+// three files or fewer; any failure counts as failure.
+bool EnsureProgramPack(const char* folder, const char* resource) {
+    try {
+        if (PackFolderReady(GetDataFolder() + folder)) return true;
+        return UnpackPack(resource, folder, 32);
+    } catch (const std::exception& e) {
+        DebugLog(std::string(folder) + ": " + e.what());
+        return false;
+    }
+}
 
 TCollageDialogs DesktopDialogs() {
     TCollageDialogs d;
@@ -80,6 +123,18 @@ TCollageDialogs DesktopDialogs() {
         QMessageBox::warning(owner, QString(kCollageAppTitle), QString::fromStdString(text));
     };
     d.downloadPack = DownloadPack;
+    d.savePattern = [](QWidget* owner, const QString& filter, const std::string& folder,
+                       const std::string& suggested) {
+        QDir().mkpath(QString::fromStdString(folder));
+        return QFileDialog::getSaveFileName(owner, QString(),
+                                            QString::fromStdString(folder + suggested), filter)
+            .toStdString();
+    };
+    d.openPattern = [](QWidget* owner, const QString& filter, const std::string& folder) {
+        return QFileDialog::getOpenFileName(owner, QString(), QString::fromStdString(folder),
+                                            filter)
+            .toStdString();
+    };
     return d;
 }
 
@@ -142,6 +197,14 @@ std::string TfrmDiverUraz::SaveName(const std::string& chosen, int filterIndex) 
     if ("." + suffix.toLower().toStdString() == want) return chosen;
     // Only the file name's last extension is replaced.
     return chosen.substr(0, chosen.size() - std::size_t(suffix.toUtf8().size()) - 1) + want;
+}
+
+std::string TfrmDiverUraz::PatternSaveName(const std::string& chosen) {
+    const QFileInfo info(QString::fromStdString(chosen));
+    const QString suffix = info.suffix();
+    if (suffix.isEmpty()) return chosen + ".ppdf";
+    if (suffix.toLower() == "ppdf") return chosen;
+    return chosen.substr(0, chosen.size() - std::size_t(suffix.toUtf8().size()) - 1) + ".ppdf";
 }
 
 TfrmDiverUraz::TfrmDiverUraz(QWidget* parent) : QMainWindow(parent) {
@@ -220,22 +283,75 @@ TfrmDiverUraz::TfrmDiverUraz(QWidget* parent) : QMainWindow(parent) {
         }
     };
     UpdateBackPageLabel();
+    // 5.-7. The pattern tool, its frame and canvas.
+    PreparePatternTool();
+    // 8. The photo region of the selected shape.
+    regionSelector_ = std::make_unique<TImageRegionSelector>(imgImageRegion_);
+    regionSelector_->OnRegionChange = [this](const TRect& shown) {
+        // The view holds the shape's reduced photo; the shape counts in full pixels.
+        const TPuzzleShape* s = patternTool_->SelectedShape();
+        if (!s || !s->Photo() || s->Photo()->Empty()) return;
+        const double kx = double(s->PhotoWidth()) / s->Photo()->Width();
+        const double ky = double(s->PhotoHeight()) / s->Photo()->Height();
+        patternTool_->SetImageRegion(
+            {int(std::lround(shown.Left * kx)), int(std::lround(shown.Top * ky)),
+             int(std::lround(shown.Right * kx)), int(std::lround(shown.Bottom * ky))});
+    };
+    // 9. The designer.
+    designer_ = std::make_unique<TPatternPuzzleDesigner>(imgvwPatternDesigner_);
+    designer_->OnMouseDownCoord = [this](int x, int y) {
+        designerDownX_ = x;
+        designerDownY_ = y;
+        stsbrDesignerInfo_[0]->setText(QString::asprintf("X: %d  Y: %d", x, y));
+    };
+    designer_->OnMouseMoveCoord = [this](int x, int y) {
+        stsbrDesignerInfo_[1]->setText(QString::asprintf("X: %d  Y: %d", x, y));
+        stsbrDesignerInfo_[2]->setText(QString::asprintf(
+            "Width: %d  Height: %d", std::abs(x - designerDownX_), std::abs(y - designerDownY_)));
+    };
+    designer_->OnSelectionChange = [this] { UpdateDesignerButtons(); };
+    designer_->OnHandleSelected = [this](int index, TPoint) { ShowDesignerHandle(index); };
+    designer_->OnCanvasSizeChange = [this](int w, int h) {
+        edtDesignerCanvasWidth_->setText(QString::number(w));
+        edtDesignerCanvasHeight_->setText(QString::number(h));
+    };
+    designer_->Refresh();
+    // 10./11. The patterns and their picker.
+    if (!EnsureProgramPack("Patterns", "QRX_PATTERNS")) {
+        patternAvailable_ = false;
+        pgcntrlMain_->setTabVisible(pgPattern, false);
+        DebugLog("Patterns are unavailable: the pattern collage is hidden");
+    }
+    patternSelector_ = std::make_unique<TPatternPuzzleSelector>(imgvwPatternSelector_,
+                                                                GetDataFolder() + "Patterns");
+    patternSelector_->OnSelect = [this](TPatternPuzzleSelector*, int index) {
+        SelectPattern(index);
+    };
+    UpdatePatternPageLabel();
     // 12. The photo list.
     imageManager_ = std::make_unique<TImageManager>(scrlbxImageList_, 100);
     imageManager_->OnDelete = [this](TImageThumbnail* t) { ThumbnailDeleted(t); };
     imageManager_->OnReplace = [this](TImageThumbnail* t) { ThumbnailReplace(t); };
     imageManager_->OnUse = [this](TImageThumbnail* t) { ThumbnailUsed(t); };
-    // 13. Page 0 first.
+    // 13. Page labels, the designer's controls, page 0 first.
+    ShowFillColor();
+    cmbbxShapeStyle_->setCurrentIndex(designer_->ShapeKind() - 1);
+    DesignerShapeStyleChanged(designer_->ShapeKind() - 1);
+    edtDesignerCanvasWidth_->setText(QString::number(designer_->CanvasWidth()));
+    edtDesignerCanvasHeight_->setText(QString::number(designer_->CanvasHeight()));
+    ShowDesignerHandle(-1);
+    UpdateDesignerButtons();
     for (TImgView32* v : {imgvwPatternPuzzle_, imgvwFreePuzzle_, imgvwImageJoint_})
         ApplyScaleResampling(v);
+    if (!patternAvailable_) pgcntrlMain_->setCurrentIndex(pgFree);
     UpdateFreeButtons();
     UpdateJointButtons();
     connect(pgcntrlMain_, &QTabWidget::currentChanged, this, &TfrmDiverUraz::PageChanged);
     connect(cmbbxWorkAreaZoom_, &QComboBox::activated, this, &TfrmDiverUraz::SetZoomIndex);
     connect(btnLoad, &QPushButton::clicked, this, &TfrmDiverUraz::LoadFile);
     connect(btnSaveAs, &QPushButton::clicked, this, &TfrmDiverUraz::SaveAs);
-    pgcntrlMain_->setCurrentIndex(pgPattern);
-    PageChanged(pgPattern);
+    if (patternAvailable_) pgcntrlMain_->setCurrentIndex(pgPattern);
+    PageChanged(pgcntrlMain_->currentIndex());
 }
 
 TfrmDiverUraz::~TfrmDiverUraz() {
@@ -245,8 +361,16 @@ TfrmDiverUraz::~TfrmDiverUraz() {
     delete freeImageForm_;
     delete jointBorderForm_;
     delete jointCanvasForm_;
+    delete patternCanvasForm_;
+    delete patternBackForm_;
+    delete designerColorForm_;
+    delete framesForm_;
     // The components hand their views' handlers back before the views go.
+    patternSelector_.reset();
+    designer_.reset();
+    regionSelector_.reset();
     backSelector_.reset();
+    patternTool_.reset();
     freeTool_.reset();
     jointTool_.reset();
     imageManager_.reset();
@@ -297,21 +421,117 @@ void TfrmDiverUraz::BuildLeftPanel(QWidget* panel) {
 }
 
 QWidget* TfrmDiverUraz::BuildPatternPage() {
-    // The pattern collage hosts its tool, region view and pattern picker here; until
-    // they are part of the program the page says so instead of showing an empty canvas.
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
-    imgvwPatternPuzzle_ = new TImgView32(page);
+    v->setContentsMargins(2, 2, 2, 2);
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(2);
+    auto add = [&](const char* name, const QString& text, const QString& hint,
+                   std::function<void()> action) {
+        QToolButton* b = ToolButton(page, name, text, std::move(action));
+        b->setToolTip(hint);
+        bar->addWidget(b);
+        return b;
+    };
+    add("spdbtnClearPuzzleImages", "Clear", "Clear Puzzle Images",
+        [this] { patternTool_->ClearImages(); });
+    add("spdbtnReloadImagesForPuzzles", "Reload", "Reload Images for Puzzles", [this] {
+        if (imageManager_->Count() == 0) return;
+        std::vector<std::string> files;
+        imageManager_->Files(files);
+        Guard([&] { patternTool_->FillShapes(files); });
+    });
+    patternButtons_ = {
+        add("spdbtnDeleteImage", "Delete", "Delete Image of Selected Puzzle",
+            [this] { patternTool_->DeleteSelectedImage(); }),
+        add("spdbtnImageHorzFlip", "Flip H", "Flip Horizontal",
+            [this] { Guard([&] { patternTool_->FlipImageHorizontal(); }); }),
+        add("spdbtnImageVertFlip", "Flip V", "Flip Vertical",
+            [this] { Guard([&] { patternTool_->FlipImageVertical(); }); }),
+        add("spdbtnImageRotate90CCW", "Rotate Left", "Rotate Counterclockwise",
+            [this] { Guard([&] { patternTool_->RotateImageCCW(); }); }),
+        add("spdbtnImageRotate90CW", "Rotate Right", "Rotate Clockwise",
+            [this] { Guard([&] { patternTool_->RotateImageCW(); }); }),
+    };
+    bar->addStretch(1);
+    QToolButton* frames = add("spdbtnFrames", "Frames", "Frames", [] {});
+    connect(frames, &QToolButton::clicked, this,
+            [this, frames] { PlacePopup(FramesForm(), frames); });
+    QToolButton* back = add("spdbtnPatternPuzzleBackSettings", "Background", "Background", [] {});
+    connect(back, &QToolButton::clicked, this,
+            [this, back] { PlacePopup(PatternBackSettings(), back); });
+    QToolButton* canvas = add("spdbtnPatternPuzzleCanvasSettings", "Canvas", "Canvas", [] {});
+    connect(canvas, &QToolButton::clicked, this,
+            [this, canvas] { PlacePopup(PatternCanvasSettings(), canvas); });
+    v->addLayout(bar);
+
+    auto* h = new QHBoxLayout;
+    pnlPatternPuzzle_ = new QWidget(page);
+    auto* pv = new QVBoxLayout(pnlPatternPuzzle_);
+    pv->setContentsMargins(0, 0, 0, 0);
+    imgvwPatternPuzzle_ = new TImgView32(pnlPatternPuzzle_);
     imgvwPatternPuzzle_->setObjectName("imgvwPatternPuzzle");
     imgvwPatternPuzzle_->SetScale(0.5);
-    imgvwPatternPuzzle_->hide();
-    auto* note = new QLabel("The pattern collage is not available in this version.\n"
-                            "Use \"Free Collage\" or \"Image Joint\".",
-                            page);
-    note->setObjectName("lblPatternPlaceholder");
-    note->setAlignment(Qt::AlignCenter);
-    v->addWidget(note, 1);
-    v->addWidget(imgvwPatternPuzzle_, 1);
+    pv->addWidget(imgvwPatternPuzzle_, 1);
+    // Shown instead of the canvas when the frames cannot be prepared.
+    lblPatternUnavailable_ =
+        new QLabel("The frames of the pattern collage cannot be prepared in the data folder.\n"
+                   "Use \"Free Collage\" or \"Image Joint\".",
+                   pnlPatternPuzzle_);
+    lblPatternUnavailable_->setObjectName("lblPatternUnavailable");
+    lblPatternUnavailable_->setAlignment(Qt::AlignCenter);
+    lblPatternUnavailable_->hide();
+    pv->addWidget(lblPatternUnavailable_, 1);
+    h->addWidget(pnlPatternPuzzle_, 1);
+
+    // Side panel: the pattern picker with its page buttons, then the photo region.
+    auto* side = new QWidget(page);
+    side->setObjectName("pnlPatternSide");
+    auto* sv = new QVBoxLayout(side);
+    sv->setContentsMargins(0, 0, 0, 0);
+    sv->addWidget(new QLabel("Patterns", side));
+    imgvwPatternSelector_ = new TImage32(side);
+    imgvwPatternSelector_->setObjectName("imgvwPatternSelector");
+    imgvwPatternSelector_->setFixedSize(TImageSelector::kPageWidth + 8,
+                                        TImageSelector::kPageHeight + 8);
+    sv->addWidget(imgvwPatternSelector_);
+    auto* pages = new QHBoxLayout;
+    auto* left = ToolButton(side, "spdbtnPuzzlePageLeft", "<",
+                            [this] { ShowPatternPage(patternSelector_->PageIndex() - 1); });
+    left->setArrowType(Qt::LeftArrow);
+    left->setToolTip("Previous Page");
+    auto* right = ToolButton(side, "spdbtnPuzzlePageRight", ">",
+                             [this] { ShowPatternPage(patternSelector_->PageIndex() + 1); });
+    right->setArrowType(Qt::RightArrow);
+    right->setToolTip("Next Page");
+    auto* refresh = ToolButton(side, "spdbtnPatternSelectorRefresh", "Refresh", [this] {
+        patternSelector_->Rescan();
+        UpdatePatternPageLabel();
+    });
+    lblPatternPageIndex_ = new QLabel(side);
+    lblPatternPageIndex_->setObjectName("lblPatternPageIndex");
+    lblPatternPageIndex_->setAlignment(Qt::AlignCenter);
+    pages->addWidget(left);
+    pages->addWidget(lblPatternPageIndex_, 1);
+    pages->addWidget(right);
+    pages->addWidget(refresh);
+    sv->addLayout(pages);
+    chckbxLoadImagesAfterPatternSelected_ = new QCheckBox("Load Images After Selecting", side);
+    chckbxLoadImagesAfterPatternSelected_->setObjectName("chckbxLoadImagesAfterPatternSelected");
+    sv->addWidget(chckbxLoadImagesAfterPatternSelected_);
+    pnlImageRegion_ = new QWidget(side);
+    pnlImageRegion_->setObjectName("pnlImageRegion");
+    auto* rv = new QVBoxLayout(pnlImageRegion_);
+    rv->setContentsMargins(0, 4, 0, 0);
+    imgImageRegion_ = new TImage32(pnlImageRegion_);
+    imgImageRegion_->setObjectName("imgImageRegion");
+    imgImageRegion_->setFixedSize(TImageSelector::kPageWidth + 8, 150);
+    rv->addWidget(imgImageRegion_);
+    pnlImageRegion_->hide();
+    sv->addWidget(pnlImageRegion_);
+    sv->addStretch(1);
+    h->addWidget(side);
+    v->addLayout(h, 1);
     return page;
 }
 
@@ -454,15 +674,185 @@ QWidget* TfrmDiverUraz::BuildJointPage() {
 QWidget* TfrmDiverUraz::BuildDesignerPage() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(2, 2, 2, 2);
+    auto label = [page](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(text, page);
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto edit = [page](const char* name) {
+        auto* e = new QLineEdit(page);
+        e->setObjectName(name);
+        e->setFixedWidth(56);
+        return e;
+    };
+
+    // First row: what new shapes are, the canvas and the fill colour.
+    auto* row1 = new QHBoxLayout;
+    cmbbxShapeStyle_ = new QComboBox(page);
+    cmbbxShapeStyle_->setObjectName("cmbbxShapeStyle");
+    for (const char* k : {"Rectangle", "Polygon", "Regular Polygon", "Closed Curve", "Ellipse"})
+        cmbbxShapeStyle_->addItem(k);
+    edtEdgeCount_ = edit("edtEdgeCount");
+    lblEdgeCount_ = label("Edge Count:", edtEdgeCount_);
+    edtDesignerCanvasWidth_ = edit("edtDesignerCanvasWidth");
+    edtDesignerCanvasHeight_ = edit("edtDesignerCanvasHeight");
+    auto* fill = new TColorShape(page);
+    fill->setObjectName("shpShapeFillColor");
+    fill->setFixedSize(40, 22);
+    fill->setToolTip("Fill Color");
+    fill->onPress = [this] {
+        PlacePopup(DesignerColorPicker(), shpShapeFillColor_, PatternBackSettings()->width());
+    };
+    shpShapeFillColor_ = fill;
+    row1->addWidget(label("Shape:", cmbbxShapeStyle_));
+    row1->addWidget(cmbbxShapeStyle_);
+    row1->addSpacing(8);
+    row1->addWidget(lblEdgeCount_);
+    row1->addWidget(edtEdgeCount_);
+    row1->addSpacing(8);
+    row1->addWidget(label("Canvas Width:", edtDesignerCanvasWidth_));
+    row1->addWidget(edtDesignerCanvasWidth_);
+    row1->addWidget(label("Canvas Height:", edtDesignerCanvasHeight_));
+    row1->addWidget(edtDesignerCanvasHeight_);
+    row1->addSpacing(8);
+    row1->addWidget(label("Fill Color:", fill));
+    row1->addWidget(fill);
+    row1->addStretch(1);
+    v->addLayout(row1);
+
+    // Second row: what to do with the selected shapes, and the selected handle.
+    auto* row2 = new QHBoxLayout;
+    row2->setSpacing(2);
+    auto add = [&](const char* name, const QString& text, const QString& hint,
+                   std::function<void()> action) {
+        QToolButton* b = ToolButton(page, name, text, [this, action = std::move(action)] {
+            action();
+            UpdateDesignerButtons();
+        });
+        b->setToolTip(hint);
+        row2->addWidget(b);
+        return b;
+    };
+    add("spdbtnClearAllShapes", "Clear All", "Clear All", [this] { designer_->ClearShapes(); });
+    designerButtons_ = {
+        add("spdbtnDeleteSelectedShapes", "Delete", "Delete",
+            [this] { designer_->DeleteSelected(); }),
+        add("spdbtnDuplicateSelectedShapes", "Duplicate", "Duplicate",
+            [this] { designer_->DuplicateSelected(); }),
+    };
+    designerFlips_ = {
+        add("spdbtnDesignerHorzFlip", "Flip H", "Flip Horizontal",
+            [this] { designer_->FlipSelectedHorizontal(); }),
+        add("spdbtnDesignerVertFlip", "Flip V", "Flip Vertical",
+            [this] { designer_->FlipSelectedVertical(); }),
+    };
+    designerButtons_.push_back(add("spdbtnDesignerRotate90CCW", "Rotate Left",
+                                   "Rotate Counterclockwise",
+                                   [this] { designer_->RotateSelectedCCW(); }));
+    designerButtons_.push_back(add("spdbtnDesignerRotate90CW", "Rotate Right", "Rotate Clockwise",
+                                   [this] { designer_->RotateSelectedCW(); }));
+    row2->addStretch(1);
+    edtCoordX_ = edit("edtCoordX");
+    edtCoordY_ = edit("edtCoordY");
+    lblCoordX_ = label("Handle X:", edtCoordX_);
+    lblCoordY_ = label("Handle Y:", edtCoordY_);
+    row2->addWidget(lblCoordX_);
+    row2->addWidget(edtCoordX_);
+    row2->addSpacing(6);
+    row2->addWidget(lblCoordY_);
+    row2->addWidget(edtCoordY_);
+    v->addLayout(row2);
+
     imgvwPatternDesigner_ = new TImgView32(page);
     imgvwPatternDesigner_->setObjectName("imgvwPatternDesigner");
-    imgvwPatternDesigner_->hide();
-    auto* note = new QLabel("The pattern designer is not available in this version.", page);
-    note->setObjectName("lblDesignerPlaceholder");
-    note->setAlignment(Qt::AlignCenter);
-    v->addWidget(note, 1);
+    imgvwPatternDesigner_->SetScale(1);
     v->addWidget(imgvwPatternDesigner_, 1);
+
+    // Status bar: press point, pointer, and the size dragged since the press.
+    auto* status = new QFrame(page);
+    status->setObjectName("stsbrDesignerInfo");
+    auto* sh = new QHBoxLayout(status);
+    sh->setContentsMargins(2, 0, 2, 0);
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(status);
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        if (i < 2) panel->setFixedWidth(200);
+        sh->addWidget(panel, i == 2 ? 1 : 0);
+        stsbrDesignerInfo_[i] = panel;
+    }
+    v->addWidget(status);
+
+    connect(cmbbxShapeStyle_, &QComboBox::activated, this,
+            &TfrmDiverUraz::DesignerShapeStyleChanged);
+    connect(edtEdgeCount_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        bool ok = false;
+        const int n = text.trimmed().toInt(&ok);
+        if (!ok) {
+            ShowEdgeCount();
+            return;
+        }
+        const int item = cmbbxShapeStyle_->currentIndex();
+        if (item == 1 || item == 2)
+            designer_->SetPolygonEdgeCount(n);
+        else if (item == 3)
+            designer_->SetCurvePointCount(n);
+    });
+    // Leaving the edit shows the count the designer kept.
+    OnNumberEntered(edtEdgeCount_, [this](std::optional<int>) { ShowEdgeCount(); });
+    OnNumberEntered(edtDesignerCanvasWidth_, [this](std::optional<int> n) {
+        if (n) designer_->SetCanvasWidth(*n);
+        edtDesignerCanvasWidth_->setText(QString::number(designer_->CanvasWidth()));
+    });
+    OnNumberEntered(edtDesignerCanvasHeight_, [this](std::optional<int> n) {
+        if (n) designer_->SetCanvasHeight(*n);
+        edtDesignerCanvasHeight_->setText(QString::number(designer_->CanvasHeight()));
+    });
+    OnNumberEntered(edtCoordX_, [this](std::optional<int>) { CommitHandleEdit(edtCoordX_); });
+    OnNumberEntered(edtCoordY_, [this](std::optional<int>) { CommitHandleEdit(edtCoordY_); });
     return page;
+}
+
+void TfrmDiverUraz::PreparePatternTool() {
+    // 5. The tool; its events keep the page's buttons and the region view current.
+    patternTool_ = std::make_unique<TPatternPuzzleTool>(imgvwPatternPuzzle_);
+    patternTool_->OnSelectionChange = [this](TPatternPuzzleTool&) { PatternSelectionChanged(); };
+    patternTool_->OnImageChange = [this](TPatternPuzzleTool&) { UpdateRegionView(); };
+    patternTool_->OnCanvasChange = [this](TPatternPuzzleTool& tool) {
+        if (patternCanvasForm_) patternCanvasForm_->ShowCanvasSize();
+        // A frame picked later makes the canvas usable again.
+        if (tool.Collage().HasFrame() && lblPatternUnavailable_->isVisible()) {
+            lblPatternUnavailable_->hide();
+            imgvwPatternPuzzle_->show();
+        }
+    };
+    // 6. The first frame.
+    bool framed = false;
+    if (EnsureProgramPack("Frames", "QRX_FRAMES")) {
+        try {
+            const std::string folder = GetDataFolder();
+            const auto corner = LoadPngFile(folder + "Frames/Frame1 TopLeft.png");
+            const auto edge = LoadPngFile(folder + "Frames/Frame1 Top.png");
+            if (corner && edge) {
+                patternTool_->SetFramePieces(*corner, *edge);
+                framed = true;
+            }
+        } catch (const std::exception& e) {
+            DebugLog(std::string("Frame pieces: ") + e.what());
+        }
+    }
+    if (!framed) {
+        // No frame, no canvas size: the page says so instead of showing a broken canvas.
+        DebugLog("The frame pieces are unavailable: the pattern collage is empty");
+        imgvwPatternPuzzle_->hide();
+        lblPatternUnavailable_->show();
+    }
+    // 7. The canvas and the first shape.
+    patternTool_->SetCanvasWidth(1024);
+    patternTool_->SetCanvasHeight(768);
+    patternTool_->Pattern().Select(0);
+    UpdatePatternButtons();
 }
 
 TfrmFreePuzzleCanvasSettings* TfrmDiverUraz::FreeCanvasSettings() {
@@ -489,6 +879,40 @@ TfrmImageJointBorderSettings* TfrmDiverUraz::JointBorderSettings() {
 TfrmImageJointCanvasSettings* TfrmDiverUraz::JointCanvasSettings() {
     if (!jointCanvasForm_) jointCanvasForm_ = new TfrmImageJointCanvasSettings(this, *jointTool_);
     return jointCanvasForm_;
+}
+
+TfrmPatternPuzzleCanvasSettings* TfrmDiverUraz::PatternCanvasSettings() {
+    if (!patternCanvasForm_)
+        patternCanvasForm_ = new TfrmPatternPuzzleCanvasSettings(this, *patternTool_);
+    return patternCanvasForm_;
+}
+
+TfrmPatternPuzzleBackSettings* TfrmDiverUraz::PatternBackSettings() {
+    if (!patternBackForm_) {
+        HourGlass busy;
+        patternBackForm_ = new TfrmPatternPuzzleBackSettings(this, *patternTool_);
+    }
+    return patternBackForm_;
+}
+
+TfrmPuzzleDesignerColorPicker* TfrmDiverUraz::DesignerColorPicker() {
+    if (!designerColorForm_) {
+        designerColorForm_ = new TfrmPuzzleDesignerColorPicker(this, *designer_);
+        designerColorForm_->OnColorChange = [this] { ShowFillColor(); };
+    }
+    return designerColorForm_;
+}
+
+TfrmFrames* TfrmDiverUraz::FramesForm() {
+    if (!framesForm_) {
+        HourGlass busy;
+        framesForm_ = new TfrmFrames(
+            [this](const TBitmap32& corner, const TBitmap32& edge) {
+                patternTool_->SetFramePieces(corner, edge);
+            },
+            this, [this](const std::string& text) { Dialogs().warning(this, text); });
+    }
+    return framesForm_;
 }
 
 bool TfrmDiverUraz::FreePageAvailable() const {
@@ -583,6 +1007,22 @@ void TfrmDiverUraz::AddImages() {
 
 void TfrmDiverUraz::AddFilesToTools(const std::vector<std::string>& files) {
     const int page = pgcntrlMain_->currentIndex();
+    if (page == pgPattern) {
+        // The files go to the shapes without photo; while shapes stay empty, every
+        // file that is not in a shape was one the shapes could not read.
+        patternTool_->AddImageFiles(files);
+        const TPatternPuzzle& pattern = patternTool_->Pattern();
+        if (pattern.EmptyCount() == 0) return;
+        std::string text;
+        for (const std::string& f : files) {
+            bool used = false;
+            for (int i = 0; i < pattern.Count() && !used; ++i)
+                used = pattern.Shape(i)->FileName() == f;
+            if (!used) text += "\n" + f;
+        }
+        if (!text.empty()) Dialogs().warning(this, "These photos cannot be read:" + text);
+        return;
+    }
     if (page != pgFree && page != pgJoint) return;
     HourGlass busy;
     // One by one, so that a photo that cannot be read does not keep the others out.
@@ -612,11 +1052,13 @@ void TfrmDiverUraz::AddFilesToTools(const std::vector<std::string>& files) {
 void TfrmDiverUraz::ClearImages() {
     freeTool_->ClearImages();
     jointTool_->ClearImages();
+    patternTool_->ClearImages();
     imageManager_->Clear();
 }
 
 void TfrmDiverUraz::ThumbnailDeleted(TImageThumbnail* t) {
     const std::string name = t->FileName();
+    patternTool_->RemoveImageFile(name);
     freeTool_->RemoveImageFile(name);
     jointTool_->RemoveImageFile(name);
 }
@@ -632,6 +1074,7 @@ void TfrmDiverUraz::ThumbnailReplace(TImageThumbnail* t) {
                                     "the list already.");
         return;
     }
+    Guard([&] { patternTool_->ReplaceImageFile(oldName, files.front()); });
     Guard([&] { freeTool_->ReplaceImageFile(oldName, files.front()); });
     Guard([&] { jointTool_->ReplaceImageFile(oldName, files.front()); });
 }
@@ -639,6 +1082,9 @@ void TfrmDiverUraz::ThumbnailReplace(TImageThumbnail* t) {
 void TfrmDiverUraz::ThumbnailUsed(TImageThumbnail* t) {
     const std::string name = t->FileName();
     switch (pgcntrlMain_->currentIndex()) {
+    case pgPattern:
+        if (patternTool_->SelectedShape()) Guard([&] { patternTool_->PutImageFile(name); });
+        break;
     case pgFree:
         Guard([&] { freeTool_->AddImageFile(name); });
         break;
@@ -683,6 +1129,127 @@ void TfrmDiverUraz::UpdateBackPageLabel() {
         QString("%1/%2").arg(count == 0 ? 0 : backSelector_->PageIndex() + 1).arg(count));
 }
 
+void TfrmDiverUraz::UpdatePatternButtons() {
+    const bool selected = patternTool_->SelectedShape() != nullptr;
+    for (QToolButton* b : patternButtons_)
+        b->setEnabled(selected);
+}
+
+void TfrmDiverUraz::UpdatePatternPageLabel() {
+    const int count = patternSelector_->PageCount();
+    lblPatternPageIndex_->setText(
+        QString("%1/%2").arg(count == 0 ? 0 : patternSelector_->PageIndex() + 1).arg(count));
+}
+
+void TfrmDiverUraz::ShowPatternPage(int index) {
+    const int last = std::max(0, patternSelector_->PageCount() - 1);
+    patternSelector_->ShowPage(std::clamp(index, 0, last));
+    UpdatePatternPageLabel();
+}
+
+void TfrmDiverUraz::UpdateRegionView() {
+    const TPuzzleShape* s = patternTool_->SelectedShape();
+    if (!s || !s->Photo() || s->Photo()->Empty()) {
+        pnlImageRegion_->hide();
+        return;
+    }
+    // The shape keeps a reduced copy of its photo; its region counts full pixels.
+    const TBitmap32& photo = *s->Photo();
+    const double kx = double(photo.Width()) / std::max(1, s->PhotoWidth());
+    const double ky = double(photo.Height()) / std::max(1, s->PhotoHeight());
+    const TRect r = s->Region();
+    pnlImageRegion_->show();
+    regionSelector_->SetImage(photo);
+    regionSelector_->SetRegion({int(std::lround(r.Left * kx)), int(std::lround(r.Top * ky)),
+                                int(std::lround(r.Right * kx)), int(std::lround(r.Bottom * ky))});
+}
+
+void TfrmDiverUraz::PatternSelectionChanged() {
+    UpdatePatternButtons();
+    UpdateRegionView();
+}
+
+void TfrmDiverUraz::SelectPattern(int index) {
+    const auto& files = patternSelector_->Files();
+    if (index < 0 || index >= int(files.size())) return;
+    HourGlass busy;
+    const TPatternLoadResult r = patternTool_->LoadPattern(files[std::size_t(index)]);
+    if (!r.ok) {
+        QApplication::restoreOverrideCursor();
+        Dialogs().warning(this, "The pattern " + files[std::size_t(index)] + " cannot be used.\n" +
+                                    r.error);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    if (chckbxLoadImagesAfterPatternSelected_->isChecked() && imageManager_->Count() > 0) {
+        std::vector<std::string> photos;
+        imageManager_->Files(photos);
+        patternTool_->FillShapes(photos);
+    }
+    patternTool_->Pattern().Select(0);
+    imgvwPatternPuzzle_->update();
+    PatternSelectionChanged();
+}
+
+void TfrmDiverUraz::UpdateDesignerButtons() {
+    const TPatternPuzzle& p = designer_->Pattern();
+    const bool any = p.SelectedCount() > 0;
+    const TPuzzleShape* s = p.SelectedShape();
+    const bool flips = any && s && s->Kind() >= skPolygon && s->Kind() <= skClosedCurve;
+    for (QToolButton* b : designerButtons_)
+        b->setEnabled(any);
+    for (QToolButton* b : designerFlips_)
+        b->setEnabled(flips);
+}
+
+void TfrmDiverUraz::DesignerShapeStyleChanged(int item) {
+    if (item < 0) return;
+    designer_->SetShapeKind(item + 1);
+    const bool counted = item >= 1 && item <= 3;
+    lblEdgeCount_->setEnabled(counted);
+    edtEdgeCount_->setEnabled(counted);
+    ShowEdgeCount();
+}
+
+void TfrmDiverUraz::ShowEdgeCount() {
+    const int item = cmbbxShapeStyle_->currentIndex();
+    if (item == 1 || item == 2)
+        edtEdgeCount_->setText(QString::number(designer_->PolygonEdgeCount()));
+    else if (item == 3)
+        edtEdgeCount_->setText(QString::number(designer_->CurvePointCount()));
+}
+
+void TfrmDiverUraz::ShowDesignerHandle(int index) {
+    const bool on = index >= 0;
+    for (QWidget* w : {static_cast<QWidget*>(lblCoordX_), static_cast<QWidget*>(lblCoordY_),
+                       static_cast<QWidget*>(edtCoordX_), static_cast<QWidget*>(edtCoordY_)})
+        w->setEnabled(on);
+    TPoint p;
+    if (on && designer_->GetHandlePosition(p)) {
+        edtCoordX_->setText(QString::number(p.X));
+        edtCoordY_->setText(QString::number(p.Y));
+    }
+}
+
+void TfrmDiverUraz::CommitHandleEdit(QLineEdit* left) {
+    if (designer_->SelectedHandle() < 0) return;
+    bool okX = false, okY = false;
+    const int x = edtCoordX_->text().trimmed().toInt(&okX);
+    const int y = edtCoordY_->text().trimmed().toInt(&okY);
+    TPoint p;
+    if (!okX || !okY) {
+        if (designer_->GetHandlePosition(p))
+            left->setText(QString::number(left == edtCoordX_ ? p.X : p.Y));
+        return;
+    }
+    designer_->SetHandlePosition(x, y);
+    ShowDesignerHandle(designer_->SelectedHandle());
+}
+
+void TfrmDiverUraz::ShowFillColor() {
+    static_cast<TColorShape*>(shpShapeFillColor_)->SetColor(designer_->FillColor());
+}
+
 void TfrmDiverUraz::SetActivePage(int page) {
     pgcntrlMain_->setCurrentIndex(page);
 }
@@ -707,13 +1274,48 @@ void TfrmDiverUraz::ApplyScaleResampling(TImgView32* view) {
 }
 
 void TfrmDiverUraz::LoadFile() {
-    if (pgcntrlMain_->currentIndex() == pgDesigner) return;
-    AddImages();
+    if (pgcntrlMain_->currentIndex() != pgDesigner) {
+        AddImages();
+        return;
+    }
+    const std::string folder = GetDataFolder() + "Patterns/";
+    const std::string file = Dialogs().openPattern(this, kPatternFilter, folder);
+    if (file.empty()) return;
+    HourGlass busy;
+    const TPatternLoadResult r = designer_->LoadFromFile(file);
+    if (!r.ok) {
+        QApplication::restoreOverrideCursor();
+        Dialogs().warning(this, "The pattern " + file + " cannot be opened.\n" + r.error);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ShowDesignerHandle(-1);
+    UpdateDesignerButtons();
+}
+
+void TfrmDiverUraz::SavePattern() {
+    const std::string folder = GetDataFolder() + "Patterns/";
+    const std::string chosen =
+        Dialogs().savePattern(this, kPatternFilter, folder, TimeStampText() + ".ppdf");
+    if (chosen.empty()) return;
+    const std::string name = PatternSaveName(chosen);
+    if (name != chosen && QFileInfo::exists(QString::fromStdString(name)) &&
+        !Dialogs().query(this, QFileInfo(QString::fromStdString(name)).fileName().toStdString() +
+                                   " already exists. Do you want to replace it?"))
+        return;
+    if (!designer_->SaveToFile(name)) {
+        Dialogs().warning(this, "The pattern was not saved to " + name + ".");
+        return;
+    }
+    patternSelector_->Rescan();
+    UpdatePatternPageLabel();
 }
 
 void TfrmDiverUraz::SaveAs() {
     const int page = pgcntrlMain_->currentIndex();
-    if (page == pgDesigner) return;
+    if (page == pgDesigner) {
+        SavePattern();
+        return;
+    }
     const TBitmap32& shown = ActiveView()->Bitmap();
     if (shown.Width() <= 0 || shown.Height() <= 0) {
         Dialogs().warning(this, "There is nothing to save: the canvas is empty.");

@@ -150,8 +150,34 @@ struct LoopbackHttpServer::State {
 
 namespace {
 
+// The whole body as fast as the client takes it, with at most about a megabyte
+// buffered ahead, as a real server does: a large body never sits in memory twice.
+constexpr std::size_t kAhead = 1 << 20;
+
+void StreamBody(QPointer<QTcpSocket> socket, std::shared_ptr<const LoopbackReply> reply) {
+    auto next = std::make_shared<std::size_t>(0);
+    auto pump = [socket, reply, next] {
+        if (!socket || *next > reply->body.size()) return;
+        while (*next < reply->body.size() && socket->bytesToWrite() < qint64(kAhead)) {
+            const std::size_t n = std::min(kAhead, reply->body.size() - *next);
+            socket->write(reply->body.data() + *next, qint64(n));
+            *next += n;
+        }
+        if (*next == reply->body.size()) {
+            *next = reply->body.size() + 1; // done: close once
+            socket->disconnectFromHost();   // after the pending bytes are written
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    pump();
+}
+
 void SendBody(QPointer<QTcpSocket> socket, std::shared_ptr<const LoopbackReply> reply, size_t at) {
     if (!socket) return;
+    if (reply->chunkSize == 0 && at == 0) {
+        StreamBody(socket, reply);
+        return;
+    }
     if (reply->chunkSize == 0 || at >= reply->body.size()) {
         if (at < reply->body.size())
             socket->write(reply->body.data() + at, qint64(reply->body.size() - at));

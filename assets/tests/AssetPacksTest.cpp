@@ -1,4 +1,6 @@
 #include "AssetPacks.h"
+
+#include "../../testing/TestPacks.h"
 #include "DebugLog.h"
 #include "Resources.h"
 #include "SysUtils.h"
@@ -6,7 +8,6 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -67,31 +68,13 @@ std::vector<std::uint8_t> Bytes(std::size_t n, std::uint8_t fill = 'x') {
     return std::vector<std::uint8_t>(n, fill);
 }
 
-// Builds a zip in memory from (name, content) pairs; a name ending in '/' is a folder.
+// A zip in memory from (name, content) pairs; a name ending in '/' is a folder.
 std::vector<std::uint8_t>
 MakeZip(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries) {
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &err);
-    zip_source_keep(target);
-    zip_t* z = zip_open_from_source(target, ZIP_TRUNCATE, &err);
-    for (auto& [name, data] : entries) {
-        if (!name.empty() && name.back() == '/') {
-            zip_dir_add(z, name.c_str(), ZIP_FL_ENC_RAW);
-            continue;
-        }
-        zip_source_t* src = zip_source_buffer(z, data.data(), data.size(), 0);
-        EXPECT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_RAW), 0) << name;
-    }
-    EXPECT_EQ(zip_close(z), 0);
-    zip_stat_t st;
-    zip_source_stat(target, &st);
-    std::vector<std::uint8_t> out(st.size);
-    zip_source_open(target);
-    zip_source_read(target, out.data(), st.size);
-    zip_source_close(target);
-    zip_source_free(target);
-    return out;
+    std::vector<test::TestZipEntry> list;
+    for (const auto& [name, data] : entries)
+        list.push_back({name, std::string(data.begin(), data.end())});
+    return test::MakeZip(list);
 }
 
 std::vector<std::string> Names(std::string_view resource) {
@@ -209,6 +192,30 @@ TEST_F(UnpackTest, FilterWordMinimumSizeAndFirstEntry) {
     std::vector<std::uint8_t> junk = Bytes(300);
     EXPECT_FALSE(UnpackArchive(junk, Data(), "", 0));
     EXPECT_FALSE(UnpackPack("QRX_NO_SUCH_PACK", "", 0));
+}
+
+TEST_F(UnpackTest, EntriesOverSixtyFourMegabytesUnpackedAreSkippedAndLogged) {
+    // Zeros deflate to almost nothing: a small archive with an entry of 64 MB + 1 byte.
+    const std::string huge(std::size_t(kMaxPackEntrySize) + 1, '\0');
+    const fs::path file = root_ / "pack.zip";
+    {
+        const auto zip = test::MakeZip({{"Backgrounds/", {}},
+                                        {"Backgrounds/huge.png", huge},
+                                        {"Backgrounds/small.png", test::Noise(2000)}});
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(zip.data()), std::streamsize(zip.size()));
+    }
+    std::vector<std::string> log;
+    SetDebugLogSink([&](std::string_view line) { log.emplace_back(line); });
+    std::vector<fs::path> targets;
+    EXPECT_TRUE(UnpackArchiveFile(file, Data(), "Backgrounds", 1024, &targets));
+    SetDebugLogSink(nullptr);
+    EXPECT_FALSE(fs::exists(Data() / "Backgrounds/huge.png"));
+    EXPECT_TRUE(fs::exists(Data() / "Backgrounds/small.png"));
+    EXPECT_EQ(targets, std::vector<fs::path>{Data() / "Backgrounds/small.png"});
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("huge.png"), std::string::npos) << log[0];
+    EXPECT_FALSE(UnpackArchiveFile(root_ / "missing.zip", Data(), "", 0));
 }
 
 TEST_F(UnpackTest, FolderIsReadyWithMoreThanThreeFilesCountedThroughSubfolders) {

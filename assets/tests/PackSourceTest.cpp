@@ -1,11 +1,12 @@
 #include "PackSource.h"
+
+#include "../../testing/TestPacks.h"
 #include "ImageIO.h"
 #include "Resources.h"
 #include "SysUtils.h"
 #include "ZipReader.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -32,35 +33,10 @@ void WriteAll(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
 // A valid pack of exactly `size` bytes: a folder entry, one stored file of noise, and
 // the archive comment filling up to the size.
 std::vector<std::uint8_t> PackOfSize(std::size_t size, std::uint8_t seed = 1) {
-    std::vector<std::uint8_t> noise(20000);
-    std::uint32_t x = seed * 2654435761u + 1;
-    for (auto& b : noise)
-        b = std::uint8_t((x = x * 1664525u + 1013904223u) >> 24);
-    auto build = [&](std::size_t commentLength) {
-        zip_error_t err;
-        zip_error_init(&err);
-        zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &err);
-        zip_source_keep(target);
-        zip_t* z = zip_open_from_source(target, ZIP_TRUNCATE, &err);
-        zip_dir_add(z, "Hat/", ZIP_FL_ENC_UTF_8);
-        zip_source_t* src = zip_source_buffer(z, noise.data(), noise.size(), 0);
-        zip_int64_t idx = zip_file_add(z, "Hat/Hat01.png", src, ZIP_FL_ENC_UTF_8);
-        zip_set_file_compression(z, zip_uint64_t(idx), ZIP_CM_STORE, 0);
-        const std::string comment(commentLength, 'c');
-        zip_set_archive_comment(z, comment.c_str(), zip_uint16_t(comment.size()));
-        zip_close(z);
-        zip_stat_t st;
-        zip_source_stat(target, &st);
-        std::vector<std::uint8_t> out(st.size);
-        zip_source_open(target);
-        zip_source_read(target, out.data(), st.size);
-        zip_source_close(target);
-        zip_source_free(target);
-        return out;
-    };
-    const std::size_t bare = build(0).size();
-    EXPECT_LE(bare, size);
-    return build(size - bare);
+    auto pack = test::MakeZipOfSize(
+        {{"Hat/", {}}, {"Hat/Hat01.png", test::Noise(20000, seed), true}}, size);
+    EXPECT_EQ(pack.size(), size);
+    return pack;
 }
 
 class EnvGuard {

@@ -12,10 +12,17 @@
 #include "SysUtils.h"
 #include "TFreeImagePuzzleTool.h"
 #include "TImageJointTool.h"
+#include "TImageRegionSelector.h"
+#include "TPatternPuzzleDesigner.h"
+#include "TPatternPuzzleSelector.h"
+#include "TPatternPuzzleTool.h"
+#include "TfrmFrames.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -62,6 +69,16 @@ protected:
             return answer_;
         };
         d.warning = [this](QWidget*, const std::string& w) { warnings_.push_back(w); };
+        d.savePattern = [this](QWidget*, const QString&, const std::string& folder,
+                               const std::string& suggested) {
+            patternFolder_ = folder;
+            suggested_ = suggested;
+            return patternName_;
+        };
+        d.openPattern = [this](QWidget*, const QString&, const std::string& folder) {
+            patternFolder_ = folder;
+            return patternName_;
+        };
         d.downloadPack = [this](QWidget*, const std::string& source, const std::string& target) {
             downloads_.push_back(source);
             if (packToServe_.empty()) return false;
@@ -94,17 +111,12 @@ protected:
     bool answer_ = true;
     std::vector<std::string> queries_, warnings_, downloads_;
     std::string packToServe_;
+    std::string patternName_, patternFolder_, suggested_;
 };
 
 // Five pictures, each longer than the 1024 bytes below which entries are not unpacked.
 std::string BackgroundPack() {
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &err);
-    zip_source_keep(target);
-    zip_t* z = zip_open_from_source(target, ZIP_TRUNCATE, &err);
-    zip_dir_add(z, "Backgrounds/", ZIP_FL_ENC_UTF_8);
-    std::vector<QByteArray> keep;
+    std::vector<TestZipEntry> entries{{"Backgrounds/", {}}};
     std::uint32_t seed = 99;
     for (int i = 0; i < 5; ++i) {
         // Noise does not compress: each picture well over the unpack threshold.
@@ -115,21 +127,10 @@ std::string BackgroundPack() {
         QBuffer b;
         b.open(QIODevice::WriteOnly);
         image.save(&b, "PNG");
-        keep.push_back(b.data());
-        const std::string name = "Backgrounds/Back" + std::to_string(i + 1) + ".png";
-        zip_file_add(z, name.c_str(),
-                     zip_source_buffer(z, keep.back().constData(), keep.back().size(), 0),
-                     ZIP_FL_ENC_UTF_8);
+        entries.push_back(
+            {"Backgrounds/Back" + std::to_string(i + 1) + ".png", b.data().toStdString()});
     }
-    zip_close(z);
-    zip_stat_t st;
-    zip_source_stat(target, &st);
-    std::string out(st.size, '\0');
-    zip_source_open(target);
-    zip_source_read(target, out.data(), st.size);
-    zip_source_close(target);
-    zip_source_free(target);
-    return out;
+    return AsString(MakeZip(entries));
 }
 
 TEST(DiverUrazSaveName, FilterDecidesTheExtension) {
@@ -390,6 +391,240 @@ TEST_F(DiverUrazTest, SettingsFormsActOnTheTools) {
     Click(picture, picture->BitmapToControl(at) + QPoint(0, 0));
     EXPECT_EQ(w_->JointTool()->Strip().BorderColor(),
               picture->Bitmap().Pixel(at.x(), at.y()) | 0xFF000000u);
+}
+
+// Drags on the designer's view from a to b (canvas pixels at scale 1).
+void DesignerDrag(TImgView32* view, QPoint a, QPoint b) {
+    const QPoint o = view->BitmapToControl(QPoint(0, 0));
+    QTest::mousePress(view, Qt::LeftButton, {}, o + a);
+    QTest::mouseMove(view, o + (a + b) / 2);
+    QTest::mouseMove(view, o + b);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, o + b);
+}
+
+TEST_F(DiverUrazTest, DesignedPatternIsSavedPickedFilledAndTheCollageSaved) {
+    Show();
+    ASSERT_TRUE(w_->PatternPageAvailable());
+    // The pattern pack came out of the program; the first frame sized the canvas.
+    EXPECT_GE(w_->PatternSelector()->Files().size(), 90u);
+    EXPECT_EQ(w_->PatternTool()->CanvasWidth(), 1052);
+    EXPECT_EQ(w_->PatternTool()->CanvasHeight(), 782);
+    auto* pageLabel = w_->findChild<QLabel*>("lblPatternPageIndex");
+    const int pagesBefore = w_->PatternSelector()->PageCount();
+    EXPECT_EQ(pageLabel->text(), QString("1/%1").arg(pagesBefore));
+
+    // Page 3: three shapes of three kinds; the buttons follow the selection.
+    w_->SetActivePage(TfrmDiverUraz::pgDesigner);
+    TPatternPuzzleDesigner* d = w_->Designer();
+    TImgView32* view = w_->findChild<TImgView32*>("imgvwPatternDesigner");
+    auto* style = w_->findChild<QComboBox*>("cmbbxShapeStyle");
+    auto* edges = w_->findChild<QLineEdit*>("edtEdgeCount");
+    EXPECT_EQ(style->currentText(), "Rectangle");
+    EXPECT_FALSE(edges->isEnabled());
+    EXPECT_FALSE(Button("spdbtnDeleteSelectedShapes")->isEnabled());
+    DesignerDrag(view, {10, 10}, {190, 390});
+    ASSERT_EQ(d->Pattern().Count(), 1);
+    EXPECT_TRUE(Button("spdbtnDeleteSelectedShapes")->isEnabled());
+    EXPECT_TRUE(Button("spdbtnDesignerRotate90CW")->isEnabled());
+    EXPECT_FALSE(Button("spdbtnDesignerHorzFlip")->isEnabled()) << "rectangles do not flip";
+    auto* status = w_->findChild<QWidget*>("stsbrDesignerInfo");
+    const auto panels = status->findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 3);
+    EXPECT_EQ(panels[0]->text(), "X: 10  Y: 10");
+    EXPECT_EQ(panels[1]->text(), "X: 190  Y: 390");
+    EXPECT_EQ(panels[2]->text(), "Width: 180  Height: 380");
+
+    style->setCurrentIndex(2);
+    style->activated(2);
+    EXPECT_TRUE(edges->isEnabled());
+    EXPECT_EQ(edges->text(), "4");
+    edges->selectAll();
+    QTest::keyClicks(edges, "6");
+    EXPECT_EQ(d->PolygonEdgeCount(), 6);
+    DesignerDrag(view, {300, 100}, {300, 20});
+    ASSERT_EQ(d->Pattern().Count(), 2);
+    EXPECT_TRUE(Button("spdbtnDesignerHorzFlip")->isEnabled());
+    style->setCurrentIndex(4);
+    style->activated(4);
+    EXPECT_FALSE(edges->isEnabled());
+    DesignerDrag(view, {210, 210}, {390, 390});
+    ASSERT_EQ(d->Pattern().Count(), 3);
+    // A handle of the ellipse: the edits show it, and typing moves it.
+    auto* hx = w_->findChild<QLineEdit*>("edtCoordX");
+    auto* hy = w_->findChild<QLineEdit*>("edtCoordY");
+    const QPoint o = view->BitmapToControl(QPoint(0, 0));
+    QTest::mousePress(view, Qt::LeftButton, {}, o + QPoint(390, 390));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, o + QPoint(390, 390));
+    ASSERT_GE(d->SelectedHandle(), 0);
+    EXPECT_TRUE(hx->isEnabled());
+    EXPECT_EQ(hx->text(), "390");
+    hx->setText("380");
+    QTest::keyClick(hx, Qt::Key_Return);
+    TPoint handle;
+    ASSERT_TRUE(d->GetHandlePosition(handle));
+    EXPECT_EQ(handle.X, 380);
+    hy->setText("x");
+    QTest::keyClick(hy, Qt::Key_Return);
+    EXPECT_EQ(hy->text(), QString::number(handle.Y));
+
+    // Saved into the patterns folder under a completed name; the picker has it.
+    patternName_ = GetDataFolder() + "Patterns/mine.txt";
+    w_->SaveAs();
+    EXPECT_EQ(patternFolder_, GetDataFolder() + "Patterns/");
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}(-\d{1,2}){5}\.ppdf$)")
+                    .match(QString::fromStdString(suggested_))
+                    .hasMatch())
+        << suggested_;
+    const std::string saved = GetDataFolder() + "Patterns/mine.ppdf";
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_FALSE(fs::exists(GetDataFolder() + "Patterns/mine.txt"));
+    const auto& files = w_->PatternSelector()->Files();
+    const auto it = std::find(files.begin(), files.end(), saved);
+    ASSERT_NE(it, files.end());
+
+    // Page 0 with photos: the pattern picked, the photos loaded into its shapes.
+    w_->SetActivePage(TfrmDiverUraz::pgPattern);
+    open_ = {WritePicture(temp_, "p1.png", 120, 160, 0xFFE04040),
+             WritePicture(temp_, "p2.jpg", 160, 120, 0xFF40A040),
+             WritePicture(temp_, "p3.png", 100, 100, 0xFF4040E0)};
+    w_->AddImages();
+    EXPECT_TRUE(warnings_.empty());
+    w_->findChild<QCheckBox*>("chckbxLoadImagesAfterPatternSelected")->setChecked(true);
+    w_->SelectPattern(int(it - files.begin()));
+    TPatternPuzzle& pattern = w_->PatternTool()->Pattern();
+    ASSERT_EQ(pattern.Count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pattern.Shape(i)->FileName(), open_[std::size_t(i)]) << i;
+    EXPECT_EQ(pattern.SelectedIndex(), 0);
+    EXPECT_TRUE(Button("spdbtnImageRotate90CW")->isEnabled());
+    EXPECT_TRUE(w_->findChild<QWidget*>("pnlImageRegion")->isVisible());
+
+    // The region view moves the shape's region; the tool rebuilds with it.
+    const TRect before = pattern.Shape(0)->Region();
+    w_->RegionSelector()->OnRegionChange({0, 0, 20, 20});
+    EXPECT_NE(pattern.Shape(0)->Region().Right, before.Right);
+
+    const TBitmap32& shown = w_->ActiveView()->Bitmap();
+    ASSERT_EQ(shown.Width(), 1052);
+    save_ = std::make_pair(Out("pattern"), 1);
+    w_->SaveAs();
+    save_ = std::make_pair(Out("pattern"), 2);
+    w_->SaveAs();
+    auto png = LoadPngFile(Out("pattern.png"));
+    auto jpg = LoadJpegFile(Out("pattern.jpg"));
+    ASSERT_TRUE(png && jpg);
+    EXPECT_EQ(png->Width(), 1052);
+    EXPECT_EQ(png->Height(), 782);
+    EXPECT_EQ(jpg->Width(), 1052);
+    // PNG keeps every pixel; JPEG is near them (the frame leaves nothing transparent
+    // here: white under transparency is the joint test's case).
+    for (int y = 0; y < shown.Height(); y += 37)
+        for (int x = 0; x < shown.Width(); x += 41) {
+            ASSERT_EQ(png->Pixel(x, y), shown.Pixel(x, y)) << x << "," << y;
+            const TColor32 a = jpg->Pixel(x, y), b = shown.Pixel(x, y);
+            for (int shift : {0, 8, 16})
+                ASSERT_NEAR(int((a >> shift) & 255), int((b >> shift) & 255), 60)
+                    << x << "," << y;
+        }
+    EXPECT_TRUE(warnings_.empty());
+
+    // A click beside the shapes deselects: the shape buttons and the region go.
+    auto* tool = w_->findChild<TImgView32*>("imgvwPatternPuzzle");
+    Click(tool, tool->BitmapToControl(QPoint(2, 2)));
+    EXPECT_FALSE(Button("spdbtnImageRotate90CW")->isEnabled());
+    EXPECT_FALSE(w_->findChild<QWidget*>("pnlImageRegion")->isVisible());
+}
+
+TEST_F(DiverUrazTest, DesignerEditsClampAndFollowTheDesigner) {
+    Show();
+    w_->SetActivePage(TfrmDiverUraz::pgDesigner);
+    auto* width = w_->findChild<QLineEdit*>("edtDesignerCanvasWidth");
+    auto* height = w_->findChild<QLineEdit*>("edtDesignerCanvasHeight");
+    EXPECT_EQ(width->text(), "400");
+    struct Row {
+        const char* text;
+        const char* shown;
+    } rows[] = {
+        {"50", "100"}, {"5000", "2000"}, {"abc", "2000"}, {"1000000000", "2000"}, {"640", "640"}};
+    for (const Row& r : rows) {
+        width->setText(r.text);
+        QTest::keyClick(width, Qt::Key_Return);
+        EXPECT_EQ(width->text(), r.shown) << r.text;
+    }
+    EXPECT_EQ(w_->Designer()->CanvasWidth(), 640);
+    // Deleting with nothing selected leaves the handle edits off.
+    Button("spdbtnDeleteSelectedShapes")->setEnabled(true);
+    Button("spdbtnDeleteSelectedShapes")->click();
+    EXPECT_FALSE(w_->findChild<QLineEdit*>("edtCoordX")->isEnabled());
+
+    // Loading a pattern of 300 × 400 puts its size in the canvas edits.
+    TPatternPuzzle p;
+    p.SetDesignSize(300, 400);
+    auto r = std::make_unique<TRectPuzzleShape>(300, 400);
+    r->SetRect({10, 10, 290, 390});
+    p.Add(std::move(r));
+    const std::string file = Out("tall.ppdf");
+    ASSERT_TRUE(p.SaveToFile(file));
+    patternName_ = file;
+    w_->LoadFile();
+    EXPECT_EQ(patternFolder_, GetDataFolder() + "Patterns/");
+    EXPECT_EQ(width->text(), "300");
+    EXPECT_EQ(height->text(), "400");
+    // A foreign file leaves everything and says so.
+    patternName_ = WriteText(temp_, "foreign.ppdf");
+    w_->LoadFile();
+    EXPECT_EQ(warnings_.size(), 1u);
+    EXPECT_EQ(width->text(), "300");
+
+    // The fill colour: a pick in the colour form goes to the designer and the swatch.
+    TfrmPuzzleDesignerColorPicker* colors = w_->DesignerColorPicker();
+    colors->Grid().SelectItem(5);
+    EXPECT_EQ(w_->Designer()->FillColor(), colors->Grid().Item(5).color);
+    auto* swatch = w_->findChild<QFrame*>("shpShapeFillColor");
+    EXPECT_EQ(swatch->palette().color(QPalette::Window).rgba(),
+              colors->Grid().Item(5).color | 0xFF000000u);
+    EXPECT_EQ(colors->windowFlags() & Qt::Popup, Qt::Popup);
+}
+
+TEST_F(DiverUrazTest, PatternFormsActOnThePatternTool) {
+    Show();
+    TPatternPuzzleTool* tool = w_->PatternTool();
+    TfrmPatternPuzzleCanvasSettings* canvas = w_->PatternCanvasSettings();
+    EXPECT_EQ(canvas->width(), 174);
+    canvas->show();
+    EXPECT_EQ(canvas->edtCanvasWidth->text(), "1052");
+    canvas->edtCanvasWidth->setText("100");
+    QTest::keyClick(canvas->edtCanvasWidth, Qt::Key_Return);
+    EXPECT_EQ(tool->CanvasWidth(), 122);
+    EXPECT_EQ(canvas->edtCanvasWidth->text(), "122");
+    for (const char* text : {"abc", "6000", "1000000000"}) {
+        canvas->edtCanvasWidth->setText(text);
+        QTest::keyClick(canvas->edtCanvasWidth, Qt::Key_Return);
+        EXPECT_EQ(canvas->edtCanvasWidth->text(), "122") << text;
+    }
+    canvas->chckbxShadow->click();
+    EXPECT_TRUE(tool->Shadow());
+    canvas->chckbxRoundedCorner->click();
+    EXPECT_TRUE(tool->RoundedCorner());
+    canvas->close();
+
+    TfrmPatternPuzzleBackSettings* back = w_->PatternBackSettings();
+    EXPECT_EQ(back->notebook->currentIndex(), 0);
+    ASSERT_GT(back->Textures().Count(), 0) << "textures unpacked from the program";
+    back->Textures().SelectItem(1);
+    EXPECT_EQ(tool->Collage().BackgroundMode(), 1);
+    back->rdbtnColor->click();
+    EXPECT_EQ(back->notebook->currentIndex(), 1);
+    back->Grid().SelectItem(2);
+    EXPECT_EQ(tool->Collage().BackgroundMode(), 0);
+    EXPECT_EQ(tool->Collage().BackColor(), back->Grid().Item(2).color);
+    EXPECT_EQ(back->Textures().SelectedIndex(), -1);
+
+    // The frame picker gives the tool another frame.
+    TfrmFrames* frames = w_->FramesForm();
+    ASSERT_GT(frames->Grid().Count(), 1);
+    frames->Grid().SelectItem(1);
+    EXPECT_TRUE(warnings_.empty());
 }
 
 } // namespace
