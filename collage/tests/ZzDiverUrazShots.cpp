@@ -10,9 +10,14 @@
 #include "RandomSource.h"
 #include "TFreeImagePuzzleTool.h"
 #include "TImageJointTool.h"
+#include "TPatternPuzzleDesigner.h"
+#include "TPatternPuzzleTool.h"
 #include "TfrmDiverUraz.h"
 #include "TfrmDownPhoto.h"
+#include "TfrmFrames.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -69,7 +74,29 @@ TEST(DiverUrazShots, WindowPagesAndForms) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QTRY_VERIFY_WITH_TIMEOUT(w.BackgroundStepDone(), 60000);
+    // Page 0: a pattern of several shapes filled with the photos, one shape selected.
+    w.AddImages();
+    w.ImageManager()->WaitForPictures();
+    w.findChild<QCheckBox*>("chckbxLoadImagesAfterPatternSelected")->setChecked(true);
+    w.SelectPattern(12);
+    w.PatternTool()->Pattern().Select(1);
+    if (auto* tool = w.PatternTool(); tool->OnSelectionChange) tool->OnSelectionChange(*tool);
     Save(&w, "collage-pattern-page");
+    PlacePopup(w.PatternCanvasSettings(),
+               w.findChild<QWidget*>("spdbtnPatternPuzzleCanvasSettings"));
+    Save(w.PatternCanvasSettings(), "collage-form-pattern-canvas");
+    w.PatternCanvasSettings()->close();
+    PlacePopup(w.PatternBackSettings(), w.findChild<QWidget*>("spdbtnPatternPuzzleBackSettings"));
+    w.PatternBackSettings()->Textures().SelectItem(3);
+    Save(w.PatternBackSettings(), "collage-form-pattern-textures");
+    w.PatternBackSettings()->rdbtnColor->click();
+    Save(w.PatternBackSettings(), "collage-form-pattern-colors");
+    w.PatternBackSettings()->Grid().SelectItem(-1);
+    w.PatternBackSettings()->close();
+    PlacePopup(w.FramesForm(), w.findChild<QWidget*>("spdbtnFrames"));
+    Save(w.FramesForm(), "collage-form-pattern-frames");
+    w.FramesForm()->close();
+    Save(&w, "collage-pattern-page-textured");
     w.SetActivePage(TfrmDiverUraz::pgFree);
     w.AddImages();
     w.ImageManager()->WaitForPictures();
@@ -99,7 +126,36 @@ TEST(DiverUrazShots, WindowPagesAndForms) {
     Save(w.JointCanvasSettings(), "collage-form-joint-canvas");
     w.JointCanvasSettings()->close();
     w.SetActivePage(TfrmDiverUraz::pgDesigner);
+    // Page 3: shapes of four kinds, the last one selected with a handle.
+    TImgView32* view = w.findChild<TImgView32*>("imgvwPatternDesigner");
+    auto* style = w.findChild<QComboBox*>("cmbbxShapeStyle");
+    const auto drag = [&](int kind, TColor32 color, QPoint a, QPoint b) {
+        style->setCurrentIndex(kind - 1);
+        style->activated(kind - 1);
+        w.Designer()->Pattern().DeselectAll();
+        w.DesignerColorPicker()->Grid().SelectItem(-1);
+        w.Designer()->SetFillColor(color);
+        if (auto* f = w.DesignerColorPicker(); f->OnColorChange) f->OnColorChange();
+        const QPoint o = view->BitmapToControl(QPoint(0, 0));
+        QTest::mousePress(view, Qt::LeftButton, {}, o + a);
+        QTest::mouseMove(view, o + (a + b) / 2);
+        QTest::mouseMove(view, o + b);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, o + b);
+    };
+    drag(1, 0xFFFF99C2, {20, 20}, {180, 150});
+    drag(5, 0xFFB6D172, {210, 30}, {380, 160});
+    w.Designer()->SetPolygonEdgeCount(6);
+    drag(3, 0xFF8FC9EB, {100, 280}, {100, 190});
+    drag(4, 0xFFFFDB72, {290, 290}, {370, 360});
+    const QPoint o = view->BitmapToControl(QPoint(0, 0));
+    QTest::mousePress(view, Qt::LeftButton, {}, o + QPoint(370, 360));
+    QTest::mouseMove(view, o + QPoint(360, 350));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, o + QPoint(360, 350));
     Save(&w, "collage-designer-page");
+    PlacePopup(w.DesignerColorPicker(), w.findChild<QWidget*>("shpShapeFillColor"),
+               w.PatternBackSettings()->width());
+    Save(w.DesignerColorPicker(), "collage-form-designer-color");
+    w.DesignerColorPicker()->close();
     d = saved;
 }
 
