@@ -14,6 +14,7 @@
 #include "PickGrids.h"
 #include "Startup.h"
 #include "SysUtils.h"
+#include "TBalloonHint.h"
 #include "TFreeImagePuzzleTool.h"
 #include "TImageJointTool.h"
 #include "TImageRegionSelector.h"
@@ -41,7 +42,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -982,12 +982,9 @@ void TfrmDiverUraz::BackgroundStep() {
 
 void TfrmDiverUraz::ShowBalloonHint() {
     if (!spdbtnAddImage_->isVisible()) return;
-    const QPoint at = spdbtnAddImage_->mapToGlobal(
-        QPoint(spdbtnAddImage_->width() / 2, spdbtnAddImage_->height() / 2));
-    QToolTip::showText(at,
-                       "<b>" + QString::fromStdString(lang::STR_HINT).toHtmlEscaped() + "</b><br>" +
-                           QString::fromStdString(lang::STR_ADD_PIC_HINT).toHtmlEscaped(),
-                       spdbtnAddImage_, QRect(), 6000);
+    auto* balloon = new TBalloonHint(spdbtnAddImage_, QString::fromStdString(lang::STR_HINT),
+                                     QString::fromStdString(lang::STR_ADD_PIC_HINT));
+    balloon->Popup();
 }
 
 void TfrmDiverUraz::Guard(const std::function<void()>& action) {

@@ -10,6 +10,7 @@
 #include "ImageSelector.h"
 #include "PickGrids.h"
 #include "SysUtils.h"
+#include "TBalloonHint.h"
 #include "TFreeImagePuzzleTool.h"
 #include "TImageJointTool.h"
 #include "TImageRegionSelector.h"
@@ -523,8 +524,7 @@ TEST_F(DiverUrazTest, DesignedPatternIsSavedPickedFilledAndTheCollageSaved) {
             ASSERT_EQ(png->Pixel(x, y), shown.Pixel(x, y)) << x << "," << y;
             const TColor32 a = jpg->Pixel(x, y), b = shown.Pixel(x, y);
             for (int shift : {0, 8, 16})
-                ASSERT_NEAR(int((a >> shift) & 255), int((b >> shift) & 255), 60)
-                    << x << "," << y;
+                ASSERT_NEAR(int((a >> shift) & 255), int((b >> shift) & 255), 60) << x << "," << y;
         }
     EXPECT_TRUE(warnings_.empty());
 
@@ -625,6 +625,29 @@ TEST_F(DiverUrazTest, PatternFormsActOnThePatternTool) {
     ASSERT_GT(frames->Grid().Count(), 1);
     frames->Grid().SelectItem(1);
     EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(DiverUrazTest, BalloonTipAtAddImagesOnlyAtTheFirstActivation) {
+    Show();
+    auto activate = [&] {
+        QEvent e(QEvent::WindowActivate);
+        QApplication::sendEvent(w_.get(), &e);
+    };
+    activate();
+    QTRY_VERIFY(w_->findChild<TBalloonHint*>("balloonHint"));
+    auto* balloon = w_->findChild<TBalloonHint*>("balloonHint");
+    EXPECT_EQ(balloon->Title(), "Tips");
+    EXPECT_EQ(balloon->Text(), "Click here to add Photo to the list");
+    EXPECT_TRUE(balloon->isVisible());
+    // Its point touches the button's middle.
+    auto* add = Button("spdbtnAddImage");
+    const QPoint middle = add->mapToGlobal(QPoint(add->width() / 2, 0));
+    EXPECT_NEAR(balloon->geometry().center().x(), middle.x(), balloon->width());
+    QTest::mouseClick(balloon, Qt::LeftButton);
+    QTRY_VERIFY(!w_->findChild<TBalloonHint*>("balloonHint"));
+    activate();
+    QTest::qWait(50);
+    EXPECT_FALSE(w_->findChild<TBalloonHint*>("balloonHint"));
 }
 
 } // namespace
