@@ -125,26 +125,28 @@ struct LoopbackHttpServer::State {
     std::condition_variable arrived;
     std::deque<LoopbackReply> queue;
     std::function<LoopbackReply(const LoopbackRequest&)> handler;
-    LoopbackReply defaultReply = LoopbackReply::Status(404, "not found");
+    // Shared, not copied per request: a large default body stays in memory once.
+    std::shared_ptr<const LoopbackReply> defaultReply =
+        std::make_shared<const LoopbackReply>(LoopbackReply::Status(404, "not found"));
     std::vector<LoopbackRequest> requests;
     std::uint16_t port = 0;
     std::unique_ptr<QThread> thread;
 
-    LoopbackReply Answer(const LoopbackRequest& req) {
+    std::shared_ptr<const LoopbackReply> Answer(const LoopbackRequest& req) {
         std::function<LoopbackReply(const LoopbackRequest&)> h;
         {
             std::lock_guard lock(mutex);
             requests.push_back(req);
             arrived.notify_all();
             if (!queue.empty()) {
-                LoopbackReply r = std::move(queue.front());
+                auto r = std::make_shared<const LoopbackReply>(std::move(queue.front()));
                 queue.pop_front();
                 return r;
             }
             if (!handler) return defaultReply;
             h = handler;
         }
-        return h(req);
+        return std::make_shared<const LoopbackReply>(h(req));
     }
 };
 
@@ -214,7 +216,7 @@ void Serve(QTcpSocket* socket, LoopbackHttpServer::State* state) {
         LoopbackRequest req;
         if (*answered || !ParseRequest(*buffer, req)) return;
         *answered = true; // one request per connection: every reply closes it
-        auto reply = std::make_shared<const LoopbackReply>(state->Answer(req));
+        auto reply = state->Answer(req);
         QPointer<QTcpSocket> guard(socket);
         QTimer::singleShot(reply->delay, socket, [guard, reply] { Respond(guard, reply); });
     });
@@ -274,7 +276,7 @@ void LoopbackHttpServer::SetHandler(std::function<LoopbackReply(const LoopbackRe
 
 void LoopbackHttpServer::SetDefaultReply(LoopbackReply reply) {
     std::lock_guard lock(state_->mutex);
-    state_->defaultReply = std::move(reply);
+    state_->defaultReply = std::make_shared<const LoopbackReply>(std::move(reply));
 }
 
 std::vector<LoopbackRequest> LoopbackHttpServer::Requests() const {
