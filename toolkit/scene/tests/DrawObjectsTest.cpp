@@ -5,6 +5,7 @@
 #include "SceneBitmap.h"
 #include "SceneProperties.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -488,6 +489,24 @@ TEST(DrawKit, ClipboardCopiesOneGroupAndPastesOnlyDrawingObjects) {
     }
     // One object on its own is taken too.
     EXPECT_EQ(PasteObjectsText(a->ToText(), &error).size(), 1u);
+}
+
+} // namespace
+} // namespace pixmora
+
+namespace pixmora {
+namespace {
+
+TEST(DrawKit, FuzzSeedHoldsEveryKind) {
+    // The scene reader's fuzz seed must stay readable, or the fuzzer starts blind.
+    QFile f(PIXMORA_SOURCE_DIR "/fuzz/corpus/scene/drawobjects.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    std::string error;
+    const auto objects = PasteObjectsText(text.toStdString(), &error);
+    ASSERT_EQ(objects.size(), std::size_t(kDrawKindCount)) << error;
+    for (int i = 0; i < kDrawKindCount; ++i)
+        EXPECT_STREQ(objects[std::size_t(i)]->ClassName(), DrawKindClassName(TDrawKind(i)));
 }
 
 } // namespace
