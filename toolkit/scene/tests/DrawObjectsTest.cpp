@@ -448,6 +448,14 @@ TEST(DrawKit, RenderObjectsCompositesInOrderSourceOver) {
     EXPECT_EQ(pic.Pixel(48, 44), 0xFFFF0000u);
     for (auto [x, y] : {std::pair{2, 2}, {40, 30}, {60, 60}, {20, 62}})
         EXPECT_EQ(pic.Pixel(x, y), original.Pixel(x, y));
+    // A level line has a box without height; its stroke still shows whole.
+    TLineObject level;
+    level.SetStrokeThickness(6);
+    SetLineEnds(level, {10, 40}, {50, 40});
+    TBitmap32 lined = Backdrop();
+    RenderObjects({&level}, lined);
+    EXPECT_EQ(lined.Pixel(30, 38), 0xFF000000u);
+    EXPECT_EQ(lined.Pixel(30, 42), 0xFF000000u);
     // Later objects lie over earlier ones.
     b->SetPosition(8, 8);
     TBitmap32 again = original;
