@@ -257,6 +257,9 @@ bool TStarObject::HitLocal(QPointF l) const {
     if (fill_.style != TBrushStyle::None && o.contains(l)) return true;
     return NearPath(o, l, strokeThickness_);
 }
+double TStarObject::PaintMargin() const {
+    return HasStroke() ? strokeThickness_ : 0;
+}
 std::unique_ptr<TSceneObject> TStarObject::CloneSelf() const {
     auto c = std::make_unique<TStarObject>();
     c->CopyShapeFrom(*this);
@@ -352,6 +355,9 @@ bool TDiamondObject::HitLocal(QPointF l) const {
     const QPainterPath o = Outline();
     if (fill_.style != TBrushStyle::None && o.contains(l)) return true;
     return NearPath(o, l, strokeThickness_);
+}
+double TDiamondObject::PaintMargin() const {
+    return HasStroke() ? strokeThickness_ : 0;
 }
 std::unique_ptr<TSceneObject> TDiamondObject::CloneSelf() const {
     auto c = std::make_unique<TDiamondObject>();

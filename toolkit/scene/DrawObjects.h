@@ -124,6 +124,7 @@ public:
     QPainterPath Outline() const;
     void Paint(QPainter& p) const override;
     bool HitLocal(QPointF local) const override;
+    double PaintMargin() const override; // mitred tips
 
 protected:
     std::unique_ptr<TSceneObject> CloneSelf() const override;
@@ -166,6 +167,7 @@ public:
     QPainterPath Outline() const;
     void Paint(QPainter& p) const override;
     bool HitLocal(QPointF local) const override;
+    double PaintMargin() const override; // mitred tips
 
 protected:
     std::unique_ptr<TSceneObject> CloneSelf() const override;

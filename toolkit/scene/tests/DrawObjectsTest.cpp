@@ -204,6 +204,13 @@ TEST_P(DrawKinds, DrawsItsFillAtTheCentreAndNothingOutside) {
     EXPECT_EQ(t.Pixel(2, 2), 0u);
 }
 
+TEST_P(DrawKinds, HitsAtTheCentreOnly) {
+    const auto obj = GetParam().make();
+    EXPECT_TRUE(obj->HitLocal(obj->MapFromScene({32, 32})));
+    for (QPointF far : {QPointF(2, 2), QPointF(61, 3), QPointF(3, 61)})
+        EXPECT_FALSE(obj->HitLocal(obj->MapFromScene(far))) << far.x() << "," << far.y();
+}
+
 TEST_P(DrawKinds, TurnsByNinetyDegrees) {
     if (!GetParam().turned) GTEST_SKIP() << "no angle";
     const auto a = GetParam().turned(), b = GetParam().turnedLooksLike();
