@@ -26,6 +26,13 @@ struct DrawSet {
     std::string magick; // the -draw arguments
 };
 
+// Joins pieces by appending (GCC 12 at -O3 misreads chains of string operator+).
+template <class... A> std::string Cat(const A&... parts) {
+    std::string s;
+    (s.append(std::string_view(parts)), ...);
+    return s;
+}
+
 std::string Pt(QPointF p) {
     char b[64];
     std::snprintf(b, sizeof b, "%.2f,%.2f", p.x(), p.y());
@@ -35,7 +42,7 @@ std::string Pt(QPointF p) {
 const DrawSet& Set() {
     static const DrawSet set = [] {
         DrawSet s;
-        const std::string graphic = bench::BenchDir() + "/draw-graphic.png";
+        const std::string graphic = Cat(bench::BenchDir(), "/draw-graphic.png");
         TBitmap32 small = bench::MakePhoto(320, 240);
         SavePngFile(graphic, small);
         const std::string fill = "-fill '#30FF8880' -stroke '#000000' -strokewidth 1";
@@ -49,15 +56,15 @@ const DrawSet& Set() {
             if (auto* l = o->As<TLineObject>()) {
                 SetLineEnds(*l, box.topLeft(), box.bottomRight());
                 l->SetStrokeThickness(4);
-                m = "-fill none -stroke '#000000' -strokewidth 4 -draw 'line " + Pt(box.topLeft()) +
-                    " " + Pt(box.bottomRight()) + "'";
+                m = Cat("-fill none -stroke '#000000' -strokewidth 4 -draw 'line ",
+                        Pt(box.topLeft()), " ", Pt(box.bottomRight()), "'");
                 if (kind == TDrawKind::Arrow) {
                     l->As<TArrowObject>()->SetEndCapSize(40);
                     // The head as a filled triangle at the end.
                     const QPointF e = box.bottomRight(), u = (e - box.topLeft()) / std::hypot(w, h);
                     const QPointF n(-u.y(), u.x()), base = e - u * 40;
-                    m += " -fill '#000000' -draw 'polygon " + Pt(e) + " " + Pt(base + n * 20) +
-                         " " + Pt(base - n * 20) + "'";
+                    m.append(Cat(" -fill '#000000' -draw 'polygon ", Pt(e), " ", Pt(base + n * 20),
+                                 " ", Pt(base - n * 20), "'"));
                 }
             } else if (auto* p = o->As<TPointsShape>()) {
                 std::vector<QPointF> pts;
@@ -70,62 +77,63 @@ const DrawSet& Set() {
                 p->SetPoints(pts);
                 std::string list;
                 for (QPointF q : pts)
-                    list += " " + Pt(q);
+                    list.append(Cat(" ", Pt(q)));
                 if (kind == TDrawKind::WideBezier) {
                     p->As<TWideBezierObject>()->SetBandWidth(60);
-                    m = "-fill none -stroke '#30FF8880' -strokewidth 60 -draw 'bezier" + list + "'";
+                    m = Cat("-fill none -stroke '#30FF8880' -strokewidth 60 -draw 'bezier", list,
+                            "'");
                 } else {
-                    m = fill + " -draw '" + (kind == TDrawKind::Polygon ? "polygon" : "bezier") +
-                        list + "'";
+                    m = Cat(fill, " -draw '", kind == TDrawKind::Polygon ? "polygon" : "bezier",
+                            list, "'");
                 }
             } else if (kind == TDrawKind::Point) {
                 auto* d = o->As<TPointObject>();
                 d->SetRadius(40);
                 d->SetPoint(box.center());
-                m = fill + " -draw 'circle " + Pt(box.center()) + " " +
-                    Pt(box.center() + QPointF(40, 0)) + "'";
+                m = Cat(fill, " -draw 'circle ", Pt(box.center()), " ",
+                        Pt(box.center() + QPointF(40, 0)), "'");
             } else {
                 o->SetBounds(at.x(), at.y(), w, h);
                 const QPointF c = box.center();
                 switch (kind) {
                 case TDrawKind::Rectangle:
-                    m = fill + " -draw 'rectangle " + Pt(box.topLeft()) + " " +
-                        Pt(box.bottomRight()) + "'";
+                    m = Cat(fill, " -draw 'rectangle ", Pt(box.topLeft()), " ",
+                            Pt(box.bottomRight()), "'");
                     break;
                 case TDrawKind::Ellipse:
                     o->As<TEllipseObject>()->SetBalloon(TBalloonPosition::None);
-                    m = fill + " -draw 'ellipse " + Pt(c) + " " + Pt({w / 2, h / 2}) + " 0,360'";
+                    m = Cat(fill, " -draw 'ellipse ", Pt(c), " ", Pt({w / 2, h / 2}), " 0,360'");
                     break;
                 case TDrawKind::Arc:
                     // ImageMagick's angles run clockwise: start 0, sweep 270 counter-clockwise
                     // is 90..360 there.
-                    m = fill + " -draw 'ellipse " + Pt(c) + " " + Pt({w / 2, h / 2}) + " 90,360'";
+                    m = Cat(fill, " -draw 'ellipse ", Pt(c), " ", Pt({w / 2, h / 2}), " 90,360'");
                     break;
                 case TDrawKind::Diamond:
-                    m = fill + " -draw 'polygon " + Pt({c.x(), box.top()}) + " " +
-                        Pt({box.right(), c.y()}) + " " + Pt({c.x(), box.bottom()}) + " " +
-                        Pt({box.left(), c.y()}) + "'";
+                    m = Cat(fill, " -draw 'polygon ", Pt({c.x(), box.top()}), " ",
+                            Pt({box.right(), c.y()}), " ", Pt({c.x(), box.bottom()}), " ",
+                            Pt({box.left(), c.y()}), "'");
                     break;
                 case TDrawKind::Star: {
                     const QPainterPath star = o->As<TStarObject>()->Outline();
-                    m = fill + " -draw 'polygon";
+                    m = Cat(fill, " -draw 'polygon");
                     for (int k = 0; k + 1 < star.elementCount(); ++k)
-                        m += " " + Pt(QPointF(star.elementAt(k)) + at);
-                    m += "'";
+                        m.append(Cat(" ", Pt(QPointF(star.elementAt(k)) + at)));
+                    m.append("'");
                     break;
                 }
                 case TDrawKind::Graphic: {
                     TSceneBitmap b;
                     b.AssignImage(QImage(QString::fromStdString(graphic)));
                     o->As<TGraphicObject>()->SetBitmap(b);
-                    m = "-draw 'image over " + Pt(at) + " " + Pt({w, h}) + " \"" + graphic + "\"'";
+                    m = Cat("-draw 'image over ", Pt(at), " ", Pt({w, h}), " \"", graphic, "\"'");
                     break;
                 }
                 default:
                     break;
                 }
             }
-            s.magick += " " + m;
+            s.magick.append(Cat(" ", m));
             s.objects.push_back(std::move(o));
         }
         return s;
@@ -167,16 +175,16 @@ void BM_DrawObjects_CopyInCopyOut(benchmark::State& state) {
 
 bool MagickInput() {
     static const bool ready = [] {
-        const std::string raw = bench::BenchDir() + "/draw-photo.bgra";
+        const std::string raw = Cat(bench::BenchDir(), "/draw-photo.bgra");
         {
             std::ofstream out(raw, std::ios::binary);
             out.write(reinterpret_cast<const char*>(Photo().Bits()),
                       std::streamsize(Photo().PixelCount() * 4));
             if (!out) return false;
         }
-        return bench::RunTool("convert-im6.q16 -size " + std::to_string(Photo().Width()) + "x" +
-                              std::to_string(Photo().Height()) + " -depth 8 bgra:" + raw + " " +
-                              bench::BenchDir() + "/draw-photo.mpc >/dev/null 2>&1");
+        return bench::RunTool(Cat("convert-im6.q16 -size ", std::to_string(Photo().Width()), "x",
+                                  std::to_string(Photo().Height()), " -depth 8 bgra:", raw, " ",
+                                  bench::BenchDir(), "/draw-photo.mpc >/dev/null 2>&1"));
     }();
     return ready;
 }
@@ -186,11 +194,11 @@ void RunMagick(benchmark::State& state, const std::string& ops) {
         state.SkipWithError("convert-im6.q16 is not available");
         return;
     }
-    const std::string cmd = "convert-im6.q16 " + bench::BenchDir() + "/draw-photo.mpc" + ops + " " +
-                            bench::BenchDir() + "/draw-out.mpc >/dev/null 2>&1";
+    const std::string cmd = Cat("convert-im6.q16 ", bench::BenchDir(), "/draw-photo.mpc", ops, " ",
+                                bench::BenchDir(), "/draw-out.mpc >/dev/null 2>&1");
     for (auto _ : state)
         if (!bench::RunTool(cmd)) {
-            state.SkipWithError(("failed: " + cmd).c_str());
+            state.SkipWithError(Cat("failed: ", cmd).c_str());
             return;
         }
     state.SetItemsProcessed(state.iterations() * std::int64_t(Photo().PixelCount()));
