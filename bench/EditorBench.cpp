@@ -86,17 +86,17 @@ struct Editor {
             ++i;
         };
         for (int k = 0; k < 10; ++k) {
-            window.AddText();
+            window.AddObject("ActAddText");
             spread(window.Selected());
             window.Selected()->Add<TShadowEffect>();
-            window.AddRect();
+            window.AddObject("ActAddRect");
             spread(window.Selected());
-            window.AddCircle();
+            window.AddObject("ActAddCircle");
             spread(window.Selected());
             window.Selected()->Add<TGlowEffect>();
-            window.AddArrow();
+            window.AddObject("ActAddArrow");
             spread(window.Selected());
-            window.AddBlurRectangle();
+            window.AddObject("ActAddBlurRectangle");
             spread(window.Selected());
         }
     }

@@ -1,11 +1,11 @@
 #include "ObjectStyleRows.h"
 
+#include "EditorHost.h"
 #include "Language.h"
 #include "QtText.h"
 #include "SceneObjects.h"
 #include "SceneShapes.h"
 #include "StyleWidgets.h"
-#include "TfrmPicDesigner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,17 +44,20 @@ QFrame* Divider(QWidget* parent) {
 
 } // namespace
 
-TObjectStyleRows::TObjectStyleRows(TfrmPicDesigner& editor) : QObject(&editor), editor_(editor) {
+TObjectStyleRows::TObjectStyleRows(TEditorHost& host, QWidget* propertyRow, QWidget* effectRow,
+                                   const TSceneObject* picture, const TSceneObject* background,
+                                   QObject* parent)
+    : QObject(parent), host_(host), propertyRow_(propertyRow), effectRow_(effectRow),
+      picture_(picture), background_(background) {
     setObjectName("objectStyleRows");
     BuildPropertyRow();
     BuildEffectRow();
     SetTexts();
     UpdateValueLabels();
-    editor_.ShowStyleRows();
 }
 
 void TObjectStyleRows::BuildPropertyRow() {
-    QWidget* row = editor_.PropertyRow();
+    QWidget* row = propertyRow_;
     auto* lay = static_cast<QHBoxLayout*>(row->layout());
     lay->setSpacing(5);
     auto label = [row] {
@@ -133,7 +136,7 @@ void TObjectStyleRows::BuildPropertyRow() {
 }
 
 void TObjectStyleRows::BuildEffectRow() {
-    QWidget* row = editor_.EffectRow();
+    QWidget* row = effectRow_;
     auto* lay = static_cast<QHBoxLayout*>(row->layout());
     lay->setSpacing(18);
     for (TEffectKind kind : kEffectKinds) {
@@ -180,10 +183,10 @@ void TObjectStyleRows::Sync(TSceneObject* s) {
         ~Clear() { flag = false; }
     } clear{busy_};
 
-    QWidget* row = editor_.PropertyRow();
+    QWidget* row = propertyRow_;
     row->setEnabled(true);
-    const TSceneObject* canvas = editor_.RootImage();
-    const TSceneObject* background = editor_.DesignerRoot();
+    const TSceneObject* canvas = picture_;
+    const TSceneObject* background = background_;
     const bool isBackground = s && s == background;
     const bool plain = s && s != canvas && !isBackground;
     for (QCheckBox* box : boxes_) {
@@ -226,7 +229,7 @@ void TObjectStyleRows::Sync(TSceneObject* s) {
 }
 
 TSceneObject* TObjectStyleRows::Target() const {
-    return busy_ ? nullptr : editor_.Selected();
+    return busy_ ? nullptr : host_.Selected();
 }
 
 void TObjectStyleRows::ThicknessChanged(int value) {
@@ -251,14 +254,14 @@ void TObjectStyleRows::DashChosen(int index) {
 void TObjectStyleRows::OpacityChanged(int value) {
     UpdateValueLabels();
     TSceneObject* s = Target();
-    if (s && s != editor_.DesignerRoot()) s->SetOpacity(value / 10.0);
+    if (s && s != background_) s->SetOpacity(value / 10.0);
 }
 
 void TObjectStyleRows::RotateChanged(int value) {
     UpdateValueLabels();
     TSceneObject* s = Target();
     // The canvas image and the backdrop never turn.
-    if (s && s != editor_.RootImage() && s != editor_.DesignerRoot()) s->SetRotation(value);
+    if (s && s != picture_ && s != background_) s->SetRotation(value);
 }
 
 void TObjectStyleRows::EffectToggled(TEffectKind kind, bool on) {

@@ -16,15 +16,17 @@ class QSlider;
 
 namespace pixmora {
 
-class TfrmPicDesigner;
+class TEditorHost;
 class TSceneObject;
 class TColorButton;
 
 class TObjectStyleRows : public QObject {
     Q_OBJECT
 public:
-    // Puts its controls into the editor's two row widgets.
-    explicit TObjectStyleRows(TfrmPicDesigner& editor);
+    // Puts its controls into the two row widgets (each with an empty QHBoxLayout).
+    // `picture` and `background` are the canvas's own objects, styled only in part.
+    TObjectStyleRows(TEditorHost& host, QWidget* propertyRow, QWidget* effectRow,
+                     const TSceneObject* picture, const TSceneObject* background, QObject* parent);
 
     // Shows the style of `selected` (nullptr: nothing). The busy flag is set while
     // the controls are filled, so no change handler writes back.
@@ -57,7 +59,11 @@ private:
     void RotateChanged(int value);
     void EffectToggled(TEffectKind kind, bool on);
 
-    TfrmPicDesigner& editor_;
+    TEditorHost& host_;
+    QWidget* propertyRow_;
+    QWidget* effectRow_;
+    const TSceneObject* picture_;
+    const TSceneObject* background_;
     bool busy_ = false;
     QLabel* lblThickness_ = nullptr;
     QLabel* lblStrokeColor_ = nullptr;

@@ -7,6 +7,7 @@
 #include "CanvasLayout.h"
 #include "DebugLog.h"
 #include "Language.h"
+#include "ObjectPresets.h"
 #include "PictureCodec.h"
 #include "Resources.h"
 #include "Scene.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr TColor32 kRed = 0xFFFF0000u;
 constexpr TColor32 kBubbleStroke = 0xC8545454u;
 constexpr TColor32 kWhite = 0xFFFFFFFFu;
-constexpr TColor32 kClearWhite = 0x00FFFFFFu;
 
 // The backdrop tile: a quiet light grey with a fine dot grid, so the canvas edge and
 // transparent parts of the picture stand out without a loud checkerboard.
@@ -42,12 +42,6 @@ std::shared_ptr<TSceneBitmap> BackdropTile() {
             tile->SetPixel(x, y, 0xFFCDD2D9);
     tile->Changed();
     return tile;
-}
-
-std::string ResourceText(const char* name) {
-    auto bytes = FindResource(name, "txt");
-    if (!bytes) return {};
-    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 }
 
 } // namespace
@@ -385,38 +379,22 @@ void TfrmPicDesigner::MergeLayers() {
 
 // --- adding objects ------------------------------------------------------------------------
 
-template <class T> T* TfrmPicDesigner::AddObject(bool fit) {
-    T* obj = editorStore_->Add<T>();
-    Select(obj);
-    if (fit)
-        FitCanvas();
-    else
-        CanvasChanged();
-    return obj;
-}
-
 void TfrmPicDesigner::PlaceRandom(TSceneObject& obj, int n) {
     const int x = prompts_.random(n);
     const int y = prompts_.random(n);
     obj.SetPosition(x, y);
 }
 
-void TfrmPicDesigner::AddText() {
-    auto t = std::make_unique<TTextObject>();
-    t->SetFillColor(kRed);
-    t->SetStroke(TSceneBrush{TBrushStyle::None, kRed, nullptr});
-    t->SetStrokeThickness(2);
-    t->SetSize(200, 80);
-    PlaceRandom(*t, 50);
-    t->SetFontFamily("Tahoma");
-    t->SetFontSize(11);
-    t->SetFontStyle(fsBold);
-    t->SetAlign(TTextAlign::Center, TTextAlign::Center);
-    t->SetWordWrap(true);
-    t->SetText(lang::STR_NEW_ADD_TEXT);
-    editorStore_->AddChild(std::move(t));
-    Select(Objects().back());
-    FitCanvas();
+void TfrmPicDesigner::AddObject(std::string_view action) {
+    const TObjectPreset* preset = FindObjectPreset(action);
+    if (!preset) return;
+    std::unique_ptr<TSceneObject> obj = preset->create();
+    PlaceRandom(*obj, preset->placeRange);
+    Select(editorStore_->AddChild(std::move(obj)));
+    if (preset->fitCanvas)
+        FitCanvas();
+    else
+        CanvasChanged();
 }
 
 void TfrmPicDesigner::AddImage() {
@@ -430,103 +408,6 @@ void TfrmPicDesigner::AddImage() {
     editorStore_->AddChild(std::move(img));
     Select(Objects().back());
     FitCanvas();
-}
-
-void TfrmPicDesigner::AddBlurRectangle() {
-    auto* b = editorStore_->Add<TBlurRectangleObject>();
-    b->SetStroke(TSceneBrush{TBrushStyle::None, kRed, nullptr});
-    b->SetStrokeThickness(2);
-    b->SetSize(200, 80);
-    PlaceRandom(*b, 50);
-    b->SetSoftness(0.3);
-    Select(b);
-    FitCanvas();
-}
-
-void TfrmPicDesigner::AddBlurRound() {
-    auto* b = editorStore_->Add<TBlurRoundRectObject>();
-    b->SetStroke(TSceneBrush{TBrushStyle::None, kRed, nullptr});
-    b->SetStrokeThickness(2);
-    b->SetSize(200, 80);
-    PlaceRandom(*b, 50);
-    b->SetSoftness(0.3);
-    Select(b);
-    FitCanvas();
-}
-
-void TfrmPicDesigner::AddRect() {
-    auto* r = editorStore_->Add<TRectangleObject>();
-    r->SetFillColor(kClearWhite);
-    r->SetStrokeColor(kRed);
-    r->SetStrokeThickness(5);
-    r->SetSize(200, 80);
-    PlaceRandom(*r, 50);
-    Select(r);
-    FitCanvas();
-}
-
-void TfrmPicDesigner::AddCircle() {
-    auto* e = editorStore_->Add<TEllipseObject>();
-    e->SetFillColor(kClearWhite);
-    e->SetStrokeColor(kRed);
-    e->SetStrokeThickness(5);
-    e->SetSize(200, 70);
-    PlaceRandom(*e, 50);
-    Select(e);
-    FitCanvas();
-}
-
-void TfrmPicDesigner::AddLine() {
-    auto* l = editorStore_->Add<TLineObject>();
-    l->SetStrokeColor(kRed);
-    l->SetStrokeThickness(3);
-    l->SetSize(200, 40);
-    PlaceRandom(*l, 50);
-    Select(l);
-    FitCanvas();
-}
-
-void TfrmPicDesigner::AddArrow() {
-    auto* a = editorStore_->Add<TArrowObject>();
-    a->SetStrokeColor(kRed);
-    a->SetStrokeThickness(8);
-    a->SetSize(200, 20);
-    PlaceRandom(*a, 100);
-    a->SetRotation(30);
-    a->SetEndCapSize(20);
-    Select(a);
-    FitCanvas();
-}
-
-void TfrmPicDesigner::AddPopPath(const char* resource, double w, double h, bool fit) {
-    auto* p = editorStore_->Add<TPathObject>();
-    std::string error;
-    if (!p->SetPathData(ResourceText(resource), &error))
-        DebugLog(std::string("Speech bubble ") + resource + " not drawn: " + error);
-    p->SetWrap(TContentWrap::Stretch);
-    p->SetFillColor(kWhite);
-    p->SetStrokeColor(kBubbleStroke);
-    p->SetStrokeThickness(2);
-    p->SetSize(w, h);
-    PlaceRandom(*p, 150);
-    Select(p);
-    if (fit)
-        FitCanvas();
-    else
-        CanvasChanged();
-}
-
-void TfrmPicDesigner::AddRoundPop() {
-    AddPopPath("QRX_POP1", 200, 140, true);
-}
-void TfrmPicDesigner::AddRectPop() {
-    AddPopPath("QRX_SPEAKPOP", 200, 200, false);
-}
-void TfrmPicDesigner::AddCloudPop() {
-    AddPopPath("QRX_POP2", 200, 200, true);
-}
-void TfrmPicDesigner::AddStarPop() {
-    AddPopPath("QRX_STARPOP", 200, 200, false);
 }
 
 TSceneObject* TfrmPicDesigner::AddSymbolPath(const std::string& pathData) {

@@ -2,6 +2,8 @@
 // The document is in PicDesignerDocument.cpp, the commands in PicDesignerCommands.cpp,
 // the pictures page in PicDesignerPictures.cpp.
 #include "TfrmPicDesigner.h"
+
+#include "ObjectPresets.h"
 #include "QtText.h"
 #include "TThreadedChecker.h"
 #include "TfrmTranslate.h"
@@ -80,7 +82,9 @@ TfrmPicDesigner::TfrmPicDesigner(TEditorCommandTable table, QWidget* parent)
     BuildMenus();
     BuildLayout();
     BuildScene();
-    styleRows_ = new TObjectStyleRows(*this);
+    styleRows_ =
+        new TObjectStyleRows(*this, rgtProperty_, rgtEffet_, editorStore_, designerRoot_, this);
+    ShowStyleRows();
     InstallSceneCallbacks();
     SetTexts();
     UpdateZoomLabel();
@@ -138,18 +142,11 @@ void TfrmPicDesigner::BindWindowCommands() {
     bind("ActRotateMinus90", [](W& w) { w.Rotate(-90); });
     bind("ActFlipVertical", m(&W::FlipVertical));
     bind("ActFlipHorizontal", m(&W::FlipHorizontal));
-    bind("ActAddText", m(&W::AddText));
+    for (const TObjectPreset& preset : ObjectPresets()) {
+        const std::string action = preset.action;
+        bind(preset.action, [action](W& w) { w.AddObject(action); });
+    }
     bind("ActAddImage", m(&W::AddImage));
-    bind("ActAddBlurRectangle", m(&W::AddBlurRectangle));
-    bind("ActAddBlurRound", m(&W::AddBlurRound));
-    bind("ActAddRect", m(&W::AddRect));
-    bind("ActAddCircle", m(&W::AddCircle));
-    bind("ActAddLine", m(&W::AddLine));
-    bind("ActAddArrow", m(&W::AddArrow));
-    bind("ActAddRoundPop", m(&W::AddRoundPop));
-    bind("ActAddRectPop", m(&W::AddRectPop));
-    bind("ActAddCloudPop", m(&W::AddCloudPop));
-    bind("ActAddStarPop", m(&W::AddStarPop));
     bind("ActAddSymbol", m(&W::AddSymbol));
     bind("ActAddShadow", m(&W::AddShadow));
     bind("ActInvert", m(&W::Invert));

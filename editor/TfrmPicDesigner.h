@@ -141,18 +141,9 @@ public:
     void EditSelectedText();
     void EditSelectedShape();
 
-    void AddText();
+    // Adds the object of an Add command's preset row ("ActAddRect") and selects it.
+    void AddObject(std::string_view action);
     void AddImage();
-    void AddBlurRectangle();
-    void AddBlurRound();
-    void AddRect();
-    void AddCircle();
-    void AddLine();
-    void AddArrow();
-    void AddRoundPop();
-    void AddRectPop();
-    void AddCloudPop();
-    void AddStarPop();
     void AddSymbol();
     // Path object with the symbol's path data, as the pictures page adds it.
     TSceneObject* AddSymbolPath(const std::string& pathData);
@@ -219,9 +210,7 @@ private:
     // Lets the design area scroll over the whole canvas (and no further).
     void UpdateScrollExtent();
     void ExtendCanvasToContent();
-    template <class T> T* AddObject(bool fit);
     void PlaceRandom(TSceneObject& obj, int n);
-    void AddPopPath(const char* resource, double w, double h, bool fit);
     void ShowContextMenu(TSceneObject* obj, QMenu& menu);
     void DesignDoubleClick(TSceneObject& obj);
     void RotateOrFlip(int mode);

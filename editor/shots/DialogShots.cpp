@@ -135,18 +135,18 @@ TEST(DialogShots, Effects) {
         const double x = 40 + (i % 3) * 240, y = 40 + (i / 3) * 210;
         TSceneObject* o = nullptr;
         if (i == 3) {
-            w.AddText();
+            w.AddObject("ActAddText");
             auto* t = static_cast<TTextObject*>(w.Selected());
             t->SetText("Glow");
             t->SetFontSize(40);
             t->SetFillColor(0xFFFFFFFF);
             o = t;
         } else if (i == 5) {
-            w.AddRoundPop();
+            w.AddObject("ActAddRoundPop");
             o = w.Selected();
             o->SetSize(180, 110);
         } else {
-            w.AddRect();
+            w.AddObject("ActAddRect");
             auto* r = static_cast<TRectangleObject*>(w.Selected());
             r->SetCornerRadius(18);
             r->SetStrokeThickness(3);

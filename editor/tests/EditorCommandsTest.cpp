@@ -82,7 +82,7 @@ TEST_F(EditorCommands, OpaquePicturesComeBackExactlyFromUndo) {
 TEST_F(EditorCommands, PrepareEditOpensOrFlattensWhenThereIsNoPicture) {
     EXPECT_FALSE(w_->PrepareEdit()); // the open dialog is cancelled
     EXPECT_EQ(log_.openAsked, 1);
-    w_->AddRect();
+    w_->AddObject("ActAddRect");
     EXPECT_TRUE(w_->PrepareEdit()); // flattens the objects instead
     EXPECT_EQ(log_.openAsked, 1);
     EXPECT_EQ(w_->RootBitmap().Width(), 733);
@@ -123,7 +123,7 @@ TEST_F(EditorCommands, PreviewDialogsShowResultsAndCancelRestoresThePicture) {
 
 TEST_F(EditorCommands, SaveWritesTheFormatOfTheNameAndReportsFailures) {
     w_->LoadDocument(Picture(30, 20), true);
-    w_->AddRect(); // objects are flattened into the file but stay in the document
+    w_->AddObject("ActAddRect"); // objects are flattened into the file but stay in the document
     const std::string dir = temp_.path().toStdString() + "/";
     struct Case {
         const char* chosen;
@@ -193,7 +193,7 @@ TEST_F(EditorCommands, ClosingWithUnsavedWorkAsks) {
     EXPECT_TRUE(log_.queries.empty());
     // Objects drawn on the empty canvas are work too.
     w_->show();
-    w_->AddText();
+    w_->AddObject("ActAddText");
     log_.queryAnswer = false;
     EXPECT_FALSE(w_->close());
     ASSERT_EQ(log_.queries.size(), 1u);
@@ -202,7 +202,7 @@ TEST_F(EditorCommands, ClosingWithUnsavedWorkAsks) {
 
     // Saved: closing asks again only once the document no longer renders to the file.
     w_->LoadDocument(Picture(30, 20), true);
-    w_->AddRect();
+    w_->AddObject("ActAddRect");
     w_->Select(w_->Objects().back());
     log_.saveAnswers.push_back(std::make_pair(temp_.path().toStdString() + "/saved.png", 1));
     w_->SavePicture();
@@ -221,7 +221,7 @@ TEST_F(EditorCommands, ClosingWithUnsavedWorkAsks) {
              w_->Select(w_->RootImage());
              w_->Invert();
          }},
-        {"object added", [&] { w_->AddLine(); }},
+        {"object added", [&] { w_->AddObject("ActAddLine"); }},
     };
     for (const Edit& e : edits) {
         e.run();
@@ -266,7 +266,7 @@ TEST_F(EditorCommands, RotateAndFlipThePictureOrTheSelectedObject) {
     EXPECT_EQ(w_->RootBitmap().Pixel(299, 199), pic.Pixel(0, 0));
     EXPECT_EQ(w_->UndoCount(), 4);
 
-    w_->AddText();
+    w_->AddObject("ActAddText");
     TSceneObject* text = w_->Selected();
     const QPointF at = text->Position();
     w_->Rotate(90);
@@ -353,8 +353,8 @@ TEST_F(EditorCommands, ResetDeleteAndStacking) {
     const TSceneBitmap pic = Picture(50, 40);
     w_->LoadDocument(pic, true);
     w_->AddShadow();
-    w_->AddRect();
-    w_->AddCircle();
+    w_->AddObject("ActAddRect");
+    w_->AddObject("ActAddCircle");
     TSceneObject* rect = w_->Objects()[0];
     TSceneObject* ellipse = w_->Objects()[1];
     w_->Select(rect);
@@ -394,14 +394,11 @@ TEST_F(EditorCommands, CopyAndPasteEveryObjectKindWithEffects) {
     log_.randomValue = 10;
     w_->LoadDocument(Picture(40, 40), true);
     log_.openAnswers = {WritePicture("img.png", Picture(30, 20))};
-    const std::vector<void (TfrmPicDesigner::*)()> adds = {
-        &TfrmPicDesigner::AddText,          &TfrmPicDesigner::AddImage,
-        &TfrmPicDesigner::AddBlurRectangle, &TfrmPicDesigner::AddBlurRound,
-        &TfrmPicDesigner::AddRect,          &TfrmPicDesigner::AddCircle,
-        &TfrmPicDesigner::AddLine,          &TfrmPicDesigner::AddArrow,
-        &TfrmPicDesigner::AddRoundPop};
-    for (auto add : adds) {
-        (w_.get()->*add)();
+    const std::vector<const char*> adds = {"ActAddText",      "ActAddImage", "ActAddBlurRectangle",
+                                           "ActAddBlurRound", "ActAddRect",  "ActAddCircle",
+                                           "ActAddLine",      "ActAddArrow", "ActAddRoundPop"};
+    for (const char* add : adds) {
+        w_->Action(add)->trigger();
         TSceneObject* original = w_->Selected();
         ASSERT_TRUE(original);
         SCOPED_TRACE(original->ClassName());
@@ -434,7 +431,7 @@ TEST_F(EditorCommands, CopyAndPasteEveryObjectKindWithEffects) {
 
 TEST_F(EditorCommands, CopyOfTheCanvasPastesAsTheNewDocument) {
     w_->LoadDocument(Picture(40, 30), true);
-    w_->AddRect();
+    w_->AddObject("ActAddRect");
     w_->Select(&Canvas());
     w_->CopySelected();
     EXPECT_TRUE(TfrmPicDesigner::ObjectClipboard().empty());
@@ -457,7 +454,7 @@ TEST_F(EditorCommands, ContextMenusFollowTheObjectAndTheState) {
 
     w_->LoadDocument(Picture(20, 20), true);
     w_->AddShadow();
-    w_->AddText();
+    w_->AddObject("ActAddText");
     w_->CopySelected();
     QMenu full;
     w_->Scene()->onContextMenu(&Canvas(), full);
@@ -533,7 +530,7 @@ TEST_F(EditorCommands, NewFillsThePictureWithTheChosenBrush) {
             choice.picture = tile;
             return std::optional<TNewPictureChoice>(choice);
         };
-        w_->AddRect();
+        w_->AddObject("ActAddRect");
         w_->NewImage();
         const TSceneBitmap& pic = w_->RootBitmap();
         ASSERT_EQ(pic.Width(), 10);
@@ -562,7 +559,7 @@ TEST_F(EditorCommands, NewFillsThePictureWithTheChosenBrush) {
 TEST_F(EditorCommands, WritingRootBitmapReplacesThePictureOnly) {
     w_->LoadDocument(Picture(30, 20), true);
     ASSERT_TRUE(w_->PrepareEdit());
-    w_->AddText();
+    w_->AddObject("ActAddText");
     const QImage source = w_->SourcePicture().Image();
     w_->SetRootBitmap(Picture(100, 50, 0xFF000000u));
     EXPECT_EQ(w_->RootBitmap().Width(), 100);

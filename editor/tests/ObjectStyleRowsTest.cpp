@@ -112,7 +112,7 @@ TEST_F(StyleRows, EnabledControlsFollowTheSelection) {
     EXPECT_FALSE(On(rows.Dash()));
     EXPECT_TRUE(On(rows.TrackOpacity()));
 
-    w_->AddText();
+    w_->AddObject("ActAddText");
     auto* text = static_cast<TTextObject*>(w_->Selected());
     EXPECT_EQ(rows.FillColor()->Color(), text->Fill().color);
     EXPECT_TRUE(On(rows.FillColor()));
@@ -122,7 +122,7 @@ TEST_F(StyleRows, EnabledControlsFollowTheSelection) {
     EXPECT_EQ(boxesOn(), 6);
     EXPECT_TRUE(On(rows.TrackRotate()));
 
-    w_->AddLine();
+    w_->AddObject("ActAddLine");
     auto* line = static_cast<TLineObject*>(w_->Selected());
     line->SetStrokeDash(TStrokeDash::Dot);
     line->SetStrokeThickness(7);
@@ -149,7 +149,7 @@ TEST_F(StyleRows, EnabledControlsFollowTheSelection) {
 // when every control has to move.
 TEST_F(StyleRows, SynchronisingNeverWritesBack) {
     TObjectStyleRows& rows = Rows();
-    w_->AddRect();
+    w_->AddObject("ActAddRect");
     auto* a = static_cast<TRectangleObject*>(w_->Selected());
     a->SetStrokeThickness(13);
     a->SetStrokeDash(TStrokeDash::DashDot);
@@ -157,7 +157,7 @@ TEST_F(StyleRows, SynchronisingNeverWritesBack) {
     a->SetRotation(100);
     a->SetFillColor(0x80123456);
     a->Add<TGlowEffect>()->SetEnabled(false);
-    w_->AddCircle();
+    w_->AddObject("ActAddCircle");
     auto* b = static_cast<TEllipseObject*>(w_->Selected());
     b->Add<TShadowEffect>();
     const std::string textA = a->ToText(), textB = b->ToText();
@@ -179,7 +179,7 @@ TEST_F(StyleRows, SynchronisingNeverWritesBack) {
 
 TEST_F(StyleRows, PropertyChangesGoIntoTheSelectedObject) {
     TObjectStyleRows& rows = Rows();
-    w_->AddRect();
+    w_->AddObject("ActAddRect");
     auto* rect = static_cast<TRectangleObject*>(w_->Selected());
     rows.TrackThickness()->setValue(11);
     EXPECT_EQ(rect->StrokeThickness(), 11);
@@ -217,7 +217,7 @@ TEST_F(StyleRows, PropertyChangesGoIntoTheSelectedObject) {
 // The colour buttons open the system colour chooser with its alpha channel.
 TEST_F(StyleRows, ColourButtonOpensTheColourChooserWithAlpha) {
     TObjectStyleRows& rows = Rows();
-    w_->AddCircle();
+    w_->AddObject("ActAddCircle");
     auto* ellipse = static_cast<TEllipseObject*>(w_->Selected());
     bool alpha = false;
     WhenModal<QColorDialog>([&](QColorDialog& d) {
@@ -237,7 +237,7 @@ TEST_F(StyleRows, ColourButtonOpensTheColourChooserWithAlpha) {
 
 TEST_F(StyleRows, EffectBoxesAddOneEffectOfEachKind) {
     TObjectStyleRows& rows = Rows();
-    w_->AddRect();
+    w_->AddObject("ActAddRect");
     TSceneObject* s = w_->Selected();
     QCheckBox* glow = rows.EffectBox(TEffectKind::Glow);
     glow->setChecked(true);
@@ -254,7 +254,7 @@ TEST_F(StyleRows, EffectBoxesAddOneEffectOfEachKind) {
     EXPECT_TRUE(s->Effects()[0]->Enabled()); // the glow is untouched
 
     // Unticking a box of an object without that effect adds a disabled one.
-    w_->AddCircle();
+    w_->AddObject("ActAddCircle");
     TSceneObject* c = w_->Selected();
     rows.EffectBox(TEffectKind::Reflection)->setChecked(true);
     w_->Select(c); // re-synchronised: the box shows the effect

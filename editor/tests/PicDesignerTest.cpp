@@ -80,12 +80,12 @@ TEST_F(PicDesigner, StartsWithAnEmptyDocumentAndTheCommandsOfItsState) {
     auto* pages = w_->findChild<QTabWidget*>("PageRight");
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_EQ(pages->width(), 250);
-    w_->AddLine();
+    w_->AddObject("ActAddLine");
     EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(PicDesigner, LineOnAnEmptyDocumentFlattensToATransparentPictureWithTheLine) {
-    w_->AddLine(); // random 0: at (0, 0), 200 × 40, red, 3 wide
+    w_->AddObject("ActAddLine"); // random 0: at (0, 0), 200 × 40, red, 3 wide
     EXPECT_TRUE(w_->Action("ActMergeLayers")->isEnabled());
     w_->MergeLayers();
     const TSceneBitmap& pic = w_->RootBitmap();
@@ -102,7 +102,7 @@ TEST_F(PicDesigner, LineOnAnEmptyDocumentFlattensToATransparentPictureWithTheLin
 
 TEST_F(PicDesigner, ObjectPastTheRightEdgeWidensTheCanvasAndTheFlattenedPicture) {
     w_->LoadDocument(Picture(100, 80), true);
-    w_->AddRect();
+    w_->AddObject("ActAddRect");
     ASSERT_EQ(Canvas().Width(), 200);
     TSceneObject* rect = w_->Objects().back();
     rect->SetPosition(300, 0); // as a drag would leave it
@@ -120,7 +120,7 @@ TEST_F(PicDesigner, FlatteningDrawsEffectsAtPictureScale) {
     w_->LoadDocument(TSceneBitmap(64, 48, 0xFFFFFFFFu), true);
     w_->SetZoomValue(5);
     Canvas().SetPosition(37, 21);
-    w_->AddRect();
+    w_->AddObject("ActAddRect");
     auto* rect = w_->Objects().back()->As<TRectangleObject>();
     ASSERT_TRUE(rect);
     rect->SetBounds(10, 10, 20, 20);
@@ -198,7 +198,7 @@ TEST_F(PicDesigner, DroppingThreeFilesLoadsOnlyTheFirst) {
     const std::string b = WritePicture("b.png", Picture(50, 60));
     const std::string c = WritePicture("c.png", Picture(70, 20));
     w_->SetZoomValue(6);
-    w_->AddText();
+    w_->AddObject("ActAddText");
     ASSERT_TRUE(w_->Scene()->onDragOver(&Canvas(), {a, b, c}));
     w_->Scene()->onDrop(&Canvas(), {a, b, c});
     EXPECT_EQ(w_->RootBitmap().Width(), 40);
@@ -241,7 +241,7 @@ TEST_F(PicDesigner, LoadingRefusesTinyAndUnreadablePicturesAndAsksAboutLargeOnes
 TEST_F(PicDesigner, AddActionsCreateObjectsWithTheirDefaults) {
     log_.randomValue = -1;
     struct Case {
-        void (TfrmPicDesigner::*add)();
+        const char* action;
         TSceneKind kind;
         double w, h;
         int range;
@@ -249,24 +249,22 @@ TEST_F(PicDesigner, AddActionsCreateObjectsWithTheirDefaults) {
         double thickness;
         bool fits;
     } cases[] = {
-        {&TfrmPicDesigner::AddText, TSceneKind::Text, 200, 80, 50, 0xFFFF0000, 2, true},
-        {&TfrmPicDesigner::AddBlurRectangle, TSceneKind::BlurRectangle, 200, 80, 50, 0xFFFF0000, 2,
-         true},
-        {&TfrmPicDesigner::AddBlurRound, TSceneKind::BlurRoundRect, 200, 80, 50, 0xFFFF0000, 2,
-         true},
-        {&TfrmPicDesigner::AddRect, TSceneKind::Rectangle, 200, 80, 50, 0xFFFF0000, 5, true},
-        {&TfrmPicDesigner::AddCircle, TSceneKind::Ellipse, 200, 70, 50, 0xFFFF0000, 5, true},
-        {&TfrmPicDesigner::AddLine, TSceneKind::Line, 200, 40, 50, 0xFFFF0000, 3, true},
-        {&TfrmPicDesigner::AddArrow, TSceneKind::Arrow, 200, 20, 100, 0xFFFF0000, 8, true},
-        {&TfrmPicDesigner::AddRoundPop, TSceneKind::Path, 200, 140, 150, 0xC8545454, 2, true},
-        {&TfrmPicDesigner::AddRectPop, TSceneKind::Path, 200, 200, 150, 0xC8545454, 2, false},
-        {&TfrmPicDesigner::AddCloudPop, TSceneKind::Path, 200, 200, 150, 0xC8545454, 2, true},
-        {&TfrmPicDesigner::AddStarPop, TSceneKind::Path, 200, 200, 150, 0xC8545454, 2, false},
+        {"ActAddText", TSceneKind::Text, 200, 80, 50, 0xFFFF0000, 2, true},
+        {"ActAddBlurRectangle", TSceneKind::BlurRectangle, 200, 80, 50, 0xFFFF0000, 2, true},
+        {"ActAddBlurRound", TSceneKind::BlurRoundRect, 200, 80, 50, 0xFFFF0000, 2, true},
+        {"ActAddRect", TSceneKind::Rectangle, 200, 80, 50, 0xFFFF0000, 5, true},
+        {"ActAddCircle", TSceneKind::Ellipse, 200, 70, 50, 0xFFFF0000, 5, true},
+        {"ActAddLine", TSceneKind::Line, 200, 40, 50, 0xFFFF0000, 3, true},
+        {"ActAddArrow", TSceneKind::Arrow, 200, 20, 100, 0xFFFF0000, 8, true},
+        {"ActAddRoundPop", TSceneKind::Path, 200, 140, 150, 0xC8545454, 2, true},
+        {"ActAddRectPop", TSceneKind::Path, 200, 200, 150, 0xC8545454, 2, false},
+        {"ActAddCloudPop", TSceneKind::Path, 200, 200, 150, 0xC8545454, 2, true},
+        {"ActAddStarPop", TSceneKind::Path, 200, 200, 150, 0xC8545454, 2, false},
     };
     for (const Case& c : cases) {
         w_->DeleteObjects();
         Canvas().SetPosition(7, 7);
-        (w_.get()->*c.add)();
+        w_->Action(c.action)->trigger(); // through the command table
         ASSERT_EQ(w_->Objects().size(), 1u);
         TSceneObject* obj = w_->Objects().back();
         SCOPED_TRACE(obj->ClassName());
@@ -282,7 +280,7 @@ TEST_F(PicDesigner, AddActionsCreateObjectsWithTheirDefaults) {
         EXPECT_EQ(Canvas().Position() != QPointF(7, 7), c.fits);
     }
     w_->DeleteObjects();
-    w_->AddText();
+    w_->AddObject("ActAddText");
     auto* text = w_->Objects().back()->As<TTextObject>();
     EXPECT_EQ(text->Text(), lang::STR_NEW_ADD_TEXT);
     EXPECT_EQ(text->FontFamily(), "Tahoma");
@@ -291,18 +289,18 @@ TEST_F(PicDesigner, AddActionsCreateObjectsWithTheirDefaults) {
     EXPECT_TRUE(text->WordWrap());
     EXPECT_EQ(text->Fill(), TSceneBrush::Solid(0xFFFF0000));
     EXPECT_EQ(text->Stroke().style, TBrushStyle::None);
-    w_->AddArrow();
+    w_->AddObject("ActAddArrow");
     auto* arrow = w_->Objects().back()->As<TArrowObject>();
     EXPECT_EQ(arrow->Rotation(), 30);
     EXPECT_EQ(arrow->EndCapSize(), 20);
-    w_->AddRect();
+    w_->AddObject("ActAddRect");
     EXPECT_EQ(w_->Objects().back()->As<TSceneShape>()->Fill(), TSceneBrush::Solid(0x00FFFFFF));
-    w_->AddCloudPop();
+    w_->AddObject("ActAddCloudPop");
     auto* pop = w_->Objects().back()->As<TPathObject>();
     EXPECT_FALSE(pop->SourcePath().isEmpty());
     EXPECT_EQ(pop->Wrap(), TContentWrap::Stretch);
     EXPECT_EQ(pop->Fill(), TSceneBrush::Solid(0xFFFFFFFF));
-    w_->AddBlurRound();
+    w_->AddObject("ActAddBlurRound");
     EXPECT_DOUBLE_EQ(w_->Objects().back()->As<TBlurShapeObject>()->Softness(), 0.3);
 }
 

@@ -136,7 +136,7 @@ TEST(ChangeShape, EffectBoxesAndColours) {
 // Through the editor: one dialog for the editor's life; Cancel gives the shape back
 // exactly; OK keeps the changes; the status text counts the effects.
 TEST_F(EditorTest, ShapeDialogCancelRestoresOkKeeps) {
-    w_->AddRect();
+    w_->AddObject("ActAddRect");
     auto* rect = static_cast<TRectangleObject*>(w_->Selected());
     rect->Add<TBlurEffect>();
     const std::string before = rect->ToText();

@@ -105,7 +105,7 @@ TEST(ChangeText, ControlsFollowAndChangeTheObject) {
 // Through the editor: Cancel puts text, font and fill back; OK keeps them and the
 // property row shows the new fill.
 TEST_F(EditorTest, ChangeTextDialogCancelRestoresAndOkKeeps) {
-    w_->AddText();
+    w_->AddObject("ActAddText");
     auto* text = static_cast<TTextObject*>(w_->Selected());
     const std::string before = text->ToText();
     auto edit = [&](const char* button) {
