@@ -58,6 +58,15 @@ enum class TSceneKind {
     GlowEffect,
     InnerGlowEffect,
     ReflectionEffect,
+    // The drawing-object kit's own kinds (DrawObjects.h).
+    Bezier,
+    WideBezier,
+    Star,
+    Arc,
+    Diamond,
+    Polygon,
+    Point,
+    Graphic,
 };
 
 // Mouse input delivered to objects while the scene is not in design mode.

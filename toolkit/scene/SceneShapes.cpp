@@ -138,14 +138,47 @@ bool TRectangleObject::ReadProperty(const std::string& key, TSceneTextValue& v) 
 
 // --- TEllipseObject ---
 
-void TEllipseObject::Paint(QPainter& p) const {
+namespace {
+const char* const kBalloonWords[] = {"none", "topleft", "topright", "bottomleft", "bottomright"};
+} // namespace
+
+void TEllipseObject::SetBalloon(TBalloonPosition b) {
+    if (int(b) < 0 || int(b) > 4) b = TBalloonPosition::None;
+    if (b == balloon_) return;
+    balloon_ = b;
+    Changed();
+}
+QPainterPath TEllipseObject::Outline() const {
     QPainterPath path;
-    path.addEllipse(ShapeRect());
-    PaintPath(p, path);
+    const QRectF r = ShapeRect();
+    if (r.width() <= 0 || r.height() <= 0) return path;
+    path.addEllipse(r);
+    if (balloon_ == TBalloonPosition::None) return path;
+    const bool left =
+        balloon_ == TBalloonPosition::TopLeft || balloon_ == TBalloonPosition::BottomLeft;
+    const bool top =
+        balloon_ == TBalloonPosition::TopLeft || balloon_ == TBalloonPosition::TopRight;
+    const QPointF tip(left ? r.left() : r.right(), top ? r.top() : r.bottom());
+    // The pointer's base: two points on the ellipse 18 degrees either side of the
+    // direction of the corner.
+    const double rx = r.width() / 2, ry = r.height() / 2;
+    const double dir = std::atan2(top ? -1.0 : 1.0, left ? -1.0 : 1.0);
+    QPainterPath pointer;
+    pointer.moveTo(tip);
+    for (double d : {-0.31, 0.31})
+        pointer.lineTo(r.center() + QPointF(rx * std::cos(dir + d), ry * std::sin(dir + d)));
+    pointer.closeSubpath();
+    return path.united(pointer);
+}
+void TEllipseObject::Paint(QPainter& p) const {
+    PaintPath(p, Outline());
 }
 bool TEllipseObject::HitLocal(QPointF l) const {
     const QRectF r = LocalRect();
     if (r.width() <= 0 || r.height() <= 0) return false;
+    if (balloon_ != TBalloonPosition::None && fill_.style != TBrushStyle::None &&
+        Outline().contains(l))
+        return true;
     const double dx = (l.x() - r.center().x()) / (r.width() / 2);
     const double dy = (l.y() - r.center().y()) / (r.height() / 2);
     const double d = dx * dx + dy * dy;
@@ -157,7 +190,20 @@ bool TEllipseObject::HitLocal(QPointF l) const {
 std::unique_ptr<TSceneObject> TEllipseObject::CloneSelf() const {
     auto c = std::make_unique<TEllipseObject>();
     c->CopyShapeFrom(*this);
+    c->balloon_ = balloon_;
     return c;
+}
+void TEllipseObject::WriteProperties(TSceneTextWriter& w) const {
+    TSceneShape::WriteProperties(w);
+    if (balloon_ != TBalloonPosition::None) w.Word("Balloon", kBalloonWords[int(balloon_)]);
+}
+bool TEllipseObject::ReadProperty(const std::string& key, TSceneTextValue& v) {
+    if (key == "Balloon")
+        SetBalloon(TBalloonPosition(
+            v.Choice({"none", "topleft", "topright", "bottomleft", "bottomright"})));
+    else
+        return TSceneShape::ReadProperty(key, v);
+    return true;
 }
 
 // --- TLineObject ---

@@ -61,15 +61,28 @@ private:
     double radius_ = 0;
 };
 
+// Where a speech-balloon pointer of an ellipse points: nowhere, or to a corner of
+// its box (the pointer's tip is that corner, so it stays inside the box).
+enum class TBalloonPosition { None, TopLeft, TopRight, BottomLeft, BottomRight };
+
 class TEllipseObject : public TSceneShape {
 public:
     TSceneKind Kind() const override { return TSceneKind::Ellipse; }
     const char* ClassName() const override { return "Ellipse"; }
+    TBalloonPosition Balloon() const { return balloon_; }
+    void SetBalloon(TBalloonPosition b);
+    // The outline: the ellipse, united with the pointer when there is one.
+    QPainterPath Outline() const;
     void Paint(QPainter& p) const override;
     bool HitLocal(QPointF local) const override;
 
 protected:
     std::unique_ptr<TSceneObject> CloneSelf() const override;
+    void WriteProperties(TSceneTextWriter& w) const override;
+    bool ReadProperty(const std::string& key, TSceneTextValue& value) override;
+
+private:
+    TBalloonPosition balloon_ = TBalloonPosition::None;
 };
 
 // Where a line runs inside its box.

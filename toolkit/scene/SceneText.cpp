@@ -1,4 +1,5 @@
 // The text form of scene objects: writer, value tokens, reader and class factory.
+#include "DrawObjects.h"
 #include "SceneBitmap.h"
 #include "SceneEffects.h"
 #include "SceneObjects.h"
@@ -70,6 +71,14 @@ const std::map<std::string, Factory>& Factories() {
         {"BlurRoundRect", [] { return std::make_unique<TBlurRoundRectObject>(); }},
         {"Selection", [] { return std::make_unique<TSelectionObject>(); }},
         {"Button", [] { return std::make_unique<TButtonObject>(); }},
+        {"Bezier", [] { return std::make_unique<TBezierObject>(); }},
+        {"WideBezier", [] { return std::make_unique<TWideBezierObject>(); }},
+        {"Polygon", [] { return std::make_unique<TPolygonObject>(); }},
+        {"Star", [] { return std::make_unique<TStarObject>(); }},
+        {"Arc", [] { return std::make_unique<TArcObject>(); }},
+        {"Diamond", [] { return std::make_unique<TDiamondObject>(); }},
+        {"Point", [] { return std::make_unique<TPointObject>(); }},
+        {"Graphic", [] { return std::make_unique<TGraphicObject>(); }},
         {"ShadowEffect", [] { return std::make_unique<TShadowEffect>(); }},
         {"BevelEffect", [] { return std::make_unique<TBevelEffect>(); }},
         {"BlurEffect", [] { return std::make_unique<TBlurEffect>(); }},
@@ -258,6 +267,12 @@ void TSceneTextWriter::Numbers(const char* key, double a, double b) {
     Key(key);
     out_ += ' ' + FormatNumber(a) + ' ' + FormatNumber(b) + '\n';
 }
+void TSceneTextWriter::NumberList(const char* key, const std::vector<double>& v) {
+    Key(key);
+    for (double x : v)
+        out_ += ' ' + FormatNumber(x);
+    out_ += '\n';
+}
 void TSceneTextWriter::Bool(const char* key, bool v) {
     Word(key, v ? "true" : "false");
 }
@@ -343,6 +358,15 @@ double TSceneTextValue::Number(double lo, double hi) {
     if (v < lo || v > hi)
         throw TSceneTextError("number " + FormatNumber(v) + " outside " + FormatNumber(lo) + ".." +
                               FormatNumber(hi));
+    return v;
+}
+std::vector<double> TSceneTextValue::NumberList(std::size_t maxCount) {
+    std::vector<double> v;
+    while (pos_ < tokens_.size()) {
+        if (v.size() >= maxCount)
+            throw TSceneTextError("more than " + std::to_string(maxCount) + " numbers");
+        v.push_back(Number());
+    }
     return v;
 }
 bool TSceneTextValue::Bool() {

@@ -36,6 +36,7 @@ class TSceneTextWriter {
 public:
     void Number(const char* key, double v);
     void Numbers(const char* key, double a, double b);
+    void NumberList(const char* key, const std::vector<double>& v);
     void Bool(const char* key, bool v);
     void String(const char* key, const std::string& v);
     void Color(const char* key, TColor32 c);
@@ -60,6 +61,8 @@ public:
         : tokens_(std::move(tokens)), quoted_(std::move(quoted)) {}
     double Number(); // finite decimal number
     double Number(double lo, double hi);
+    // Every number left on the line (at most `maxCount`).
+    std::vector<double> NumberList(std::size_t maxCount);
     bool Bool();
     std::string String();
     TColor32 Color();
