@@ -40,6 +40,8 @@ int FreeCmd(const std::vector<std::string>& words);
 int PatternCheckCmd(const std::vector<std::string>& words);
 int PatternSheetCmd(const std::vector<std::string>& words);
 int PatternCollageCmd(const std::vector<std::string>& words);
+extern const char* const kDrawObjectsHelp;
+int DrawObjectsCmd(const std::vector<std::string>& words);
 namespace {
 
 // "--name" help lines from a tool's declared parameters.
@@ -556,6 +558,9 @@ const std::vector<Command>& Commands() {
          "  --shadow             a soft shadow along the inner edge of each shape\n"
          "  --time               print the times and the peak memory to standard error\n",
          PatternCollageCmd},
+        {"draw-objects",
+         "draw lines, shapes, stars, arcs and pictures from a text file over a picture",
+         kDrawObjectsHelp, DrawObjectsCmd},
     };
     return commands;
 }
@@ -568,6 +573,7 @@ std::string CommandHelp(const Command& c) {
         return help;
     if (name == "pattern-check" || name == "pattern-sheet" || name == "pattern-collage")
         return help;
+    if (name == "draw-objects") return help;
     if (name == "blend") help += BlendModeList();
     if (name == "levels") help += ParamHelp(TgmLevelsTool::kParams);
     if (name == "hsl") help += ParamHelp(TgmHueSaturation::kParams);

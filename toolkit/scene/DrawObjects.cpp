@@ -677,7 +677,11 @@ void RenderObjects(const std::vector<const TSceneObject*>& objects, TBitmap32& p
     bool parallel = true;
     for (const TSceneObject* o : objects) {
         if (!o || !o->Visible()) continue;
-        const double m = o->PaintMargin() * std::max(std::abs(o->ScaleX()), std::abs(o->ScaleY()));
+        // Strokes and caps may stand out of the box by their thickness (a horizontal
+        // line's box has no height at all).
+        const TSceneShape* shape = o->IsShape() ? static_cast<const TSceneShape*>(o) : nullptr;
+        const double m = (o->PaintMargin() + (shape ? shape->StrokeThickness() : 0)) *
+                         std::max(std::abs(o->ScaleX()), std::abs(o->ScaleY()));
         const QRectF b = o->BoundsInParent().adjusted(-m - 2, -m - 2, m + 2, m + 2);
         if (!b.intersects(QRectF(pictureRect))) continue;
         const QRect r = b.toAlignedRect() & pictureRect;

@@ -48,11 +48,10 @@ double Fixed(double v) {
     return std::round(v * 65536.0) / 65536.0 + 0.0; // + 0.0 turns -0 into 0
 }
 
-std::string Fixed2(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, std::round(v * 100) / 100 + 0.0,
-                           std::chars_format::fixed, 2);
-    return std::string(buf, r.ptr);
+// Appends v as "%1.2f" in the C locale.
+char* Fixed2(char* out, char* end, double v) {
+    return std::to_chars(out, end, std::round(v * 100) / 100 + 0.0, std::chars_format::fixed, 2)
+        .ptr;
 }
 
 } // namespace
@@ -80,7 +79,15 @@ std::string FormatPropColorList(const std::vector<TColor32>& colors) {
     return s;
 }
 std::string FormatPropPoint(QPointF p) {
-    return "(" + Fixed2(p.x()) + "," + Fixed2(p.y()) + ")";
+    char buf[160];
+    char* const end = buf + sizeof buf;
+    char* o = buf;
+    *o++ = '(';
+    o = Fixed2(o, end - 2, p.x());
+    *o++ = ',';
+    o = Fixed2(o, end - 1, p.y());
+    *o++ = ')';
+    return std::string(buf, o);
 }
 std::string FormatPropPointList(const std::vector<QPointF>& points) {
     std::string s;

@@ -5,6 +5,7 @@
 #include "SceneBitmap.h"
 #include "SceneProperties.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -447,6 +448,14 @@ TEST(DrawKit, RenderObjectsCompositesInOrderSourceOver) {
     EXPECT_EQ(pic.Pixel(48, 44), 0xFFFF0000u);
     for (auto [x, y] : {std::pair{2, 2}, {40, 30}, {60, 60}, {20, 62}})
         EXPECT_EQ(pic.Pixel(x, y), original.Pixel(x, y));
+    // A level line has a box without height; its stroke still shows whole.
+    TLineObject level;
+    level.SetStrokeThickness(6);
+    SetLineEnds(level, {10, 40}, {50, 40});
+    TBitmap32 lined = Backdrop();
+    RenderObjects({&level}, lined);
+    EXPECT_EQ(lined.Pixel(30, 38), 0xFF000000u);
+    EXPECT_EQ(lined.Pixel(30, 42), 0xFF000000u);
     // Later objects lie over earlier ones.
     b->SetPosition(8, 8);
     TBitmap32 again = original;
@@ -488,6 +497,24 @@ TEST(DrawKit, ClipboardCopiesOneGroupAndPastesOnlyDrawingObjects) {
     }
     // One object on its own is taken too.
     EXPECT_EQ(PasteObjectsText(a->ToText(), &error).size(), 1u);
+}
+
+} // namespace
+} // namespace pixmora
+
+namespace pixmora {
+namespace {
+
+TEST(DrawKit, FuzzSeedHoldsEveryKind) {
+    // The scene reader's fuzz seed must stay readable, or the fuzzer starts blind.
+    QFile f(PIXMORA_SOURCE_DIR "/fuzz/corpus/scene/drawobjects.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    std::string error;
+    const auto objects = PasteObjectsText(text.toStdString(), &error);
+    ASSERT_EQ(objects.size(), std::size_t(kDrawKindCount)) << error;
+    for (int i = 0; i < kDrawKindCount; ++i)
+        EXPECT_STREQ(objects[std::size_t(i)]->ClassName(), DrawKindClassName(TDrawKind(i)));
 }
 
 } // namespace
