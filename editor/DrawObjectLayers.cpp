@@ -1,5 +1,6 @@
 #include "DrawObjectLayers.h"
 
+#include "DrawObjects.h"
 #include "ImageView.h"
 #include "SceneRender.h"
 #include "SceneShapes.h"
@@ -22,18 +23,9 @@ QTransform ViewTransform(const TImage32& view) {
     return t;
 }
 
-// A line's ends in its local box: the box's corners or the middles of its sides (the
-// stroke's inset is the kit's business, the handles sit on the box).
-std::pair<QPointF, QPointF> LineEnds(const TLineObject& line) {
-    const QRectF r = line.LocalRect();
-    switch (line.LineKind()) {
-    case TLineKind::Horizontal:
-        return {{0, r.height() / 2}, {r.width(), r.height() / 2}};
-    case TLineKind::Vertical:
-        return {{r.width() / 2, 0}, {r.width() / 2, r.height()}};
-    default:
-        return {{0, 0}, {r.width(), r.height()}};
-    }
+// Point kinds are edited by their points, the others by their box.
+bool IsPointKind(const TSceneObject& object) {
+    return !HandlePoints(object).empty();
 }
 
 // Local handle positions as fractions of the box: TL, T, TR, R, BR, B, BL, L.
@@ -41,34 +33,6 @@ constexpr double kHandleFx[8] = {0, 0.5, 1, 1, 1, 0.5, 0, 0};
 constexpr double kHandleFy[8] = {0, 0, 0, 0.5, 1, 1, 1, 0.5};
 
 } // namespace
-
-bool IsPointKind(const TSceneObject& object) {
-    return object.As<TLineObject>() != nullptr;
-}
-
-std::vector<QPointF> ObjectPoints(const TSceneObject& object) {
-    if (const auto* line = object.As<TLineObject>()) {
-        const auto [a, b] = LineEnds(*line);
-        const QTransform t = object.LocalTransform();
-        return {t.map(a), t.map(b)};
-    }
-    return {};
-}
-
-void SetObjectPoint(TSceneObject& object, int index, QPointF p) {
-    auto* line = object.As<TLineObject>();
-    if (!line || index < 0 || index > 1 || !std::isfinite(p.x()) || !std::isfinite(p.y())) return;
-    std::vector<QPointF> pts = ObjectPoints(object);
-    pts[std::size_t(index)] = p;
-    // A diagonal line runs from the box's top-left to its bottom-right corner; a
-    // negative width or height mirrors it, so any two ends are one unrotated box.
-    const QPointF a = pts[0], b = pts[1];
-    line->SetLineKind(TLineKind::Diagonal);
-    line->SetRotation(0);
-    line->SetScale(1);
-    line->SetPosition(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
-    line->SetSize(b.x() - a.x(), b.y() - a.y());
-}
 
 // --- object layer ---
 
@@ -91,8 +55,8 @@ bool TDrawObjectLayer::HitTest(QPointF controlPos) const {
     const QPointF local = inv.map(pic);
     if (object_->HitLocal(local)) return true;
     // Thin lines: a few control pixels either side count as on the line.
-    if (IsPointKind(*object_)) {
-        const auto pts = ObjectPoints(*object_);
+    if (object_->As<TLineObject>()) {
+        const auto pts = HandlePoints(*object_);
         const QPointF a = ViewTransform(*View()).map(pts[0]);
         const QPointF b = ViewTransform(*View()).map(pts[1]);
         const QPointF d = b - a;
@@ -132,7 +96,7 @@ std::vector<QPointF> TObjectDesigner::HandleCentres() const {
     if (!View()) return out;
     if (IsPointKind(*object_)) {
         const QTransform v = ViewTransform(*View());
-        for (const QPointF& p : ObjectPoints(*object_))
+        for (const QPointF& p : HandlePoints(*object_))
             out.push_back(v.map(p));
         return out;
     }
@@ -236,7 +200,7 @@ void TObjectDesigner::MouseMove(const TViewMouseEvent& e) {
         return;
     }
     if (part_ >= kFirstPoint) {
-        SetObjectPoint(*object_, part_ - kFirstPoint, m);
+        MoveHandlePoint(*object_, part_ - kFirstPoint, m);
     } else {
         // Size in the object's frame at the press: the opposite side stays in place.
         const int i = part_ - kFirstHandle;

@@ -5,11 +5,13 @@
 // handle per point for the point kinds).
 //
 // Objects live in picture coordinates: an object without a parent, whose
-// LocalTransform() maps its box into the picture.
+// LocalTransform() maps its box into the picture. Point kinds (HandlePoints) get a
+// handle per point instead of the box handles.
 #include "ViewLayers.h"
 
 #include <QPointF>
 #include <QPolygonF>
+#include <QTransform>
 
 #include <functional>
 #include <vector>
@@ -17,13 +19,6 @@
 namespace pixmora {
 
 class TSceneObject;
-
-// True for the kinds edited by their points instead of a box.
-bool IsPointKind(const TSceneObject& object);
-// The editable points of a point kind, in picture coordinates.
-std::vector<QPointF> ObjectPoints(const TSceneObject& object);
-// Moves point `index` to `p` (picture coordinates); the others stay where they are.
-void SetObjectPoint(TSceneObject& object, int index, QPointF p);
 
 class TDrawObjectLayer : public TCustomLayer {
 public:

@@ -8,7 +8,6 @@
 #include "QtBridge.h"
 #include "QtText.h"
 #include "SceneObjects.h"
-#include "SceneRender.h"
 #include "SceneShapes.h"
 #include "TObjInspectorDO.h"
 #include "TfrmRotateObject.h"
@@ -151,20 +150,6 @@ QIcon KindIcon(TDrawKind kind) {
 
 QString KindCaption(const TKindRow& row) {
     return row.caption ? Q(*row.caption) : QString::fromUtf8(row.builtIn);
-}
-
-// Objects the window accepts from the clipboard (the twelve kinds).
-bool IsDrawKind(const TSceneObject& o) {
-    switch (o.Kind()) {
-    case TSceneKind::Line:
-    case TSceneKind::Arrow:
-    case TSceneKind::Rectangle:
-    case TSceneKind::Ellipse:
-    case TSceneKind::Image:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -357,12 +342,10 @@ void TfrmSpecialObj::SetWorkPicture(const TBitmap32* picture) {
 void TfrmSpecialObj::RenderObjects(TBitmap32& bitmap) const {
     TBitmap32 out;
     out.Assign(Image_->Bitmap());
-    {
-        QImage wrap = WrapImage(out);
-        QPainter p(&wrap);
-        for (const TEntry& e : objects_)
-            PaintObject(p, *e.object);
-    }
+    std::vector<const TSceneObject*> objects;
+    for (const TEntry& e : objects_)
+        objects.push_back(e.object.get());
+    pixmora::RenderObjects(objects, out);
     bitmap.Assign(out);
 }
 
@@ -467,7 +450,7 @@ void TfrmSpecialObj::RebuildLayers() {
 void TfrmSpecialObj::UpdateActions() {
     const bool any = !selection_.empty();
     TSceneObject* focused = Focused();
-    const bool line = focused && (focused->Kind() == TSceneKind::Line);
+    const bool line = focused && CanExtendLine(*focused);
     Action("actBringFront")->setEnabled(focused != nullptr);
     Action("actSendBack")->setEnabled(focused != nullptr);
     Action("actCopyObjects")->setEnabled(any);
@@ -475,7 +458,7 @@ void TfrmSpecialObj::UpdateActions() {
     Action("actSelectAll")->setEnabled(int(selection_.size()) < ObjectCount());
     Action("actExtendLine")->setEnabled(line);
     Action("actRotate")->setEnabled(focused != nullptr);
-    Action("actChangeImage")->setEnabled(focused && focused->Kind() == TSceneKind::Image);
+    Action("actChangeImage")->setEnabled(focused && focused->As<TGraphicObject>());
     Action("actPasteObjects")->setEnabled(true);
 }
 
@@ -585,59 +568,23 @@ void TfrmSpecialObj::EndPopup() {
 }
 
 std::unique_ptr<TSceneObject> TfrmSpecialObj::MakeObject(TDrawKind kind, QPoint at) {
-    const QRectF box{QPointF(at), QSizeF(kNewObjectSize)};
-    std::unique_ptr<TSceneObject> o;
-    switch (kind) {
-    case TDrawKind::Line: {
-        auto line = std::make_unique<TLineObject>();
-        line->SetStrokeThickness(2);
-        o = std::move(line);
-        break;
-    }
-    case TDrawKind::Arrow: {
-        auto arrow = std::make_unique<TArrowObject>();
-        arrow->SetLineKind(TLineKind::Diagonal);
-        arrow->SetStrokeThickness(2);
-        o = std::move(arrow);
-        break;
-    }
-    case TDrawKind::Rectangle:
-        o = std::make_unique<TRectangleObject>();
-        break;
-    case TDrawKind::Ellipse:
-        o = std::make_unique<TEllipseObject>();
-        break;
-    case TDrawKind::Graphic: {
-        auto image = std::make_unique<TImageObject>();
-        image->SetPosition(QPointF(at));
-        if (!LoadGraphic(*image, true)) return nullptr;
-        image->SetWrap(TContentWrap::Stretch);
-        return image;
-    }
-    default:
-        return nullptr;
-    }
-    o->SetBounds(box.x(), box.y(), box.width(), box.height());
-    if (kind != TDrawKind::Line)
-        if (auto* shape = dynamic_cast<TSceneShape*>(o.get())) shape->SetFillColor(kNewFill);
+    std::unique_ptr<TSceneObject> o = NewDrawObject(kind, QPointF(at));
+    if (auto* graphic = o ? o->As<TGraphicObject>() : nullptr)
+        if (!LoadGraphic(*graphic, true)) return nullptr;
     return o;
 }
 
-bool TfrmSpecialObj::LoadGraphic(TSceneObject& object, bool sizeFromPicture) {
-    auto* image = object.As<TImageObject>();
-    if (!image || !prompts_.openPicture) return false;
+bool TfrmSpecialObj::LoadGraphic(TGraphicObject& graphic, bool sizeFromPicture) {
+    if (!prompts_.openPicture) return false;
     const std::string name = prompts_.openPicture(this, "Images|" + PictureFileTypes());
     if (name.empty()) return false;
-    TSceneBitmap picture;
-    if (!LoadPictureFile(name, picture) || picture.IsEmpty() ||
-        !ImageSizeAllowed(std::uint64_t(picture.Width()), std::uint64_t(picture.Height()))) {
-        const std::string why = PictureLoadFailure(name);
-        if (prompts_.warning) prompts_.warning(this, "Cannot use " + name + ": " + why);
-        Status(QString::fromStdString("Cannot use the picture: " + why));
+    std::string error;
+    if (!graphic.LoadPicture(name, &error)) {
+        if (prompts_.warning) prompts_.warning(this, "Cannot use " + name + ": " + error);
+        Status(QString::fromStdString("Cannot use the picture: " + error));
         return false;
     }
-    image->SetBitmap(picture);
-    if (sizeFromPicture) image->SetSize(picture.Width(), picture.Height());
+    if (sizeFromPicture) graphic.SetSize(graphic.Bitmap().Width(), graphic.Bitmap().Height());
     return true;
 }
 
@@ -705,44 +652,24 @@ void TfrmSpecialObj::DeleteSelected() {
 
 void TfrmSpecialObj::CopyObjects() {
     if (selection_.empty()) return;
-    TSceneObject group;
-    for (TEntry& e : objects_)
-        if (e.designer) group.AddChild(e.object->Clone());
-    QApplication::clipboard()->setText(QString::fromStdString(group.ToText()));
-    Status(QString("%1 object(s) copied").arg(group.ChildCount()));
+    std::vector<const TSceneObject*> copied;
+    for (const TEntry& e : objects_)
+        if (e.designer) copied.push_back(e.object.get());
+    QApplication::clipboard()->setText(QString::fromStdString(CopyObjectsText(copied)));
+    Status(QString("%1 object(s) copied").arg(copied.size()));
 }
 
 void TfrmSpecialObj::PasteObjects() {
     const QString text = QApplication::clipboard()->text();
-    if (text.isEmpty()) {
-        Status("The clipboard holds no drawing objects");
-        return;
-    }
     std::string error;
-    std::unique_ptr<TSceneObject> root = TSceneObject::FromText(text.toStdString(), &error);
-    if (!root) {
-        Status("The clipboard holds no drawing objects");
-        return;
-    }
     std::vector<std::unique_ptr<TSceneObject>> taken;
-    auto accept = [&](TSceneObject& o) {
-        if (!IsDrawKind(o) || !o.Effects().empty()) return false;
-        return true;
-    };
-    if (root->Kind() == TSceneKind::Group) {
-        for (int i = 0; i < root->ChildCount(); ++i)
-            if (!accept(*root->Child(i))) {
-                Status("The clipboard holds objects this window cannot take");
-                return;
-            }
-        while (root->ChildCount() > 0)
-            taken.push_back(root->RemoveChild(root->Child(0)));
-    } else {
-        if (!accept(*root)) {
-            Status("The clipboard holds objects this window cannot take");
-            return;
-        }
-        taken.push_back(std::move(root));
+    if (text.isEmpty())
+        error = "the clipboard holds no text";
+    else
+        taken = PasteObjectsText(text.toStdString(), &error);
+    if (taken.empty()) {
+        Status(QString::fromStdString("Nothing pasted: " + (error.empty() ? "no objects" : error)));
+        return;
     }
     ClearSelection();
     std::vector<TSceneObject*> added;
@@ -756,21 +683,17 @@ void TfrmSpecialObj::PasteObjects() {
 
 void TfrmSpecialObj::ExtendLine() {
     TSceneObject* o = Focused();
-    if (!o || o->Kind() != TSceneKind::Line) return;
-    const std::vector<QPointF> pts = ObjectPoints(*o);
-    if (pts.size() < 2) return;
-    const QPointF a = pts[pts.size() - 2], b = pts.back();
-    const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
-    if (!(len > 0)) return; // no direction to extend in
-    SetObjectPoint(*o, int(pts.size()) - 1, b + (b - a) * (kExtendLength / len));
-    Image_->update();
-    RefreshInspector();
+    if (!o || !CanExtendLine(*o)) return;
+    if (pixmora::ExtendLine(*o, kExtendLength)) {
+        Image_->update();
+        RefreshInspector();
+    }
 }
 
 void TfrmSpecialObj::ChangeImage() {
     TSceneObject* o = Focused();
-    if (!o || o->Kind() != TSceneKind::Image) return;
-    if (LoadGraphic(*o, false)) {
+    auto* graphic = o ? o->As<TGraphicObject>() : nullptr;
+    if (graphic && LoadGraphic(*graphic, false)) {
         Image_->update();
         RefreshInspector();
     }
@@ -787,9 +710,9 @@ bool TfrmSpecialObj::BeginRotate() {
     if (!o) return false;
     rotate_ = TRotateState{};
     rotate_.object = o;
-    rotate_.hasAngle = !IsPointKind(*o);
-    // Angles count counter-clockwise (up on the slider); the scene turns clockwise.
-    rotate_.startValue = rotate_.hasAngle ? -o->Rotation() : 0;
+    rotate_.hasAngle = HasAngleProperty(*o);
+    rotate_.startValue = rotate_.hasAngle ? o->Rotation() : 0;
+    rotate_.centre = DrawObjectCentre(*o);
     rotate_.applied = int(std::lround(rotate_.startValue));
     rotate_.saved = o->Clone();
     return true;
@@ -800,20 +723,12 @@ void TfrmSpecialObj::RotateTo(int sliderValue) {
     if (!o || IndexOf(o) < 0) return;
     rotate_.applied = sliderValue;
     if (rotate_.hasAngle) {
-        o->SetRotation(-sliderValue);
+        o->SetRotation(sliderValue);
     } else {
-        // About the centre taken at the opening, from the points as they were then.
-        const std::vector<QPointF> pts = ObjectPoints(*rotate_.saved);
-        QPointF centre;
-        for (const QPointF& p : pts)
-            centre += p;
-        centre /= double(std::max<std::size_t>(1, pts.size()));
-        QTransform t;
-        t.translate(centre.x(), centre.y());
-        t.rotate(-(sliderValue - rotate_.startValue)); // up on the slider turns left
-        t.translate(-centre.x(), -centre.y());
-        for (std::size_t i = 0; i < pts.size(); ++i)
-            SetObjectPoint(*o, int(i), t.map(pts[i]));
+        // From the state at the opening, about the centre taken then: turning by the
+        // step from the previous position would let the centre wander.
+        RestoreDrawGeometry(*o, *rotate_.saved);
+        RotateDrawObject(*o, sliderValue - rotate_.startValue, rotate_.centre);
     }
     Image_->update();
     RefreshInspector();
@@ -822,12 +737,7 @@ void TfrmSpecialObj::RotateTo(int sliderValue) {
 void TfrmSpecialObj::EndRotate(bool keep) {
     TSceneObject* o = rotate_.object;
     if (!keep && o && IndexOf(o) >= 0 && rotate_.saved) {
-        const TSceneObject& s = *rotate_.saved;
-        o->SetRotation(s.Rotation());
-        o->SetScale(s.ScaleX(), s.ScaleY());
-        o->SetBounds(s.X(), s.Y(), s.Width(), s.Height());
-        if (auto* line = o->As<TLineObject>())
-            if (const auto* sl = s.As<TLineObject>()) line->SetLineKind(sl->LineKind());
+        RestoreDrawGeometry(*o, *rotate_.saved);
         Image_->update();
         RefreshInspector();
     }

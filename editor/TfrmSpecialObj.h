@@ -8,6 +8,7 @@
 // TDrawObjectLayer per object in painting order, then one TObjectDesigner per
 // selected object, so the handles are always above every object.
 #include "Bitmap32.h"
+#include "DrawObjects.h"
 #include "EditorHost.h"
 
 #include <QDialog>
@@ -35,28 +36,9 @@ class TObjectDesigner;
 class TSceneObject;
 struct TViewMouseEvent;
 
-// The twelve kinds the window adds, in the order of the Add menu.
-enum class TDrawKind {
-    Line,
-    Bezier,
-    WideBezier,
-    Rectangle,
-    Ellipse,
-    Star,
-    Arrow,
-    Arc,
-    Graphic,
-    Diamond,
-    Polygon,
-    Point
-};
-constexpr int kDrawKindCount = 12;
-
 class TfrmSpecialObj : public QDialog {
     Q_OBJECT
 public:
-    // The fill colour every new object except the line gets.
-    static constexpr TColor32 kNewFill = 0x8030FF88u;
     // The rubber band selects only when at least this wide or high (control pixels).
     static constexpr int kMinBand = 5;
     // How far Extend Line moves a line's end, in picture pixels.
@@ -124,6 +106,7 @@ public:
         TSceneObject* object = nullptr;
         bool hasAngle = false;
         double startValue = 0;               // the object's angle, or 0
+        QPointF centre;                      // what it turns about, taken at the opening
         int applied = 0;                     // slider position last applied
         std::unique_ptr<TSceneObject> saved; // the object as it was, for Cancel
     };
@@ -152,7 +135,7 @@ private:
     void RebuildLayers();
     void Status(const QString& text);
     std::unique_ptr<TSceneObject> MakeObject(TDrawKind kind, QPoint at);
-    bool LoadGraphic(TSceneObject& object, bool sizeFromPicture);
+    bool LoadGraphic(TGraphicObject& graphic, bool sizeFromPicture);
     void DesignerMoved(TObjectDesigner& designer, QPointF totalOffset);
     void DesignerDragEnd(TObjectDesigner& designer);
 

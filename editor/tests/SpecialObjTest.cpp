@@ -123,7 +123,7 @@ TEST_F(SpecialObj, AddingPlacesAtThePopupPointSelectsAndFills) {
     TSceneObject* rect = AddAt(TDrawKind::Rectangle, {30, 40});
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->Position(), QPointF(30, 40));
-    EXPECT_EQ(rect->As<TSceneShape>()->Fill().color, TfrmSpecialObj::kNewFill);
+    EXPECT_EQ(rect->As<TSceneShape>()->Fill().color, kNewObjectFill);
     EXPECT_EQ(d_->Focused(), rect);
     EXPECT_EQ(d_->Inspector()->Object(), rect);
     // A line keeps the fill it was made with.
@@ -235,7 +235,7 @@ TEST_F(SpecialObj, GroupDragMovesCompanionsByTheRoundedTotalOffset) {
     const QPointF br = a->BoundsInParent().bottomRight();
     Drag(br, br + QPointF(10, 5));
     EXPECT_EQ(a->Position(), QPointF(33, 27));
-    EXPECT_EQ(QSizeF(a->Width(), a->Height()), QSizeF(130, 95));
+    EXPECT_EQ(QSizeF(a->Width(), a->Height()), QSizeF(110, 85));
     EXPECT_EQ(b->Position(), QPointF(223, 117));
 }
 
@@ -255,7 +255,7 @@ TEST_F(SpecialObj, EnabledStatesFollowTheSelection) {
     EXPECT_FALSE(enabled("actRotate"));
     // Commands check their condition themselves too.
     d_->ExtendLine();
-    EXPECT_EQ(line->Width(), 120.0);
+    EXPECT_EQ(line->Width(), 100.0);
 }
 
 TEST_F(SpecialObj, FrontBackAndDeleteKeepDesignersOnTop) {
@@ -310,13 +310,16 @@ TEST_F(SpecialObj, CopyAndPasteThroughTheClipboard) {
 }
 
 TEST_F(SpecialObj, ExtendLineFiftyPixelsAlongItsEnd) {
-    TSceneObject* line = AddAt(TDrawKind::Line, {10, 20}); // 120 × 90: length 150
+    TSceneObject* line = AddAt(TDrawKind::Line, {10, 20});
+    const auto before = HandlePoints(*line);
+    ASSERT_EQ(before.size(), 2u);
     d_->ExtendLine();
-    const auto pts = ObjectPoints(*line);
-    ASSERT_EQ(pts.size(), 2u);
-    EXPECT_EQ(pts[0], QPointF(10, 20));
-    EXPECT_NEAR(pts[1].x(), 170, 1e-9);
-    EXPECT_NEAR(pts[1].y(), 140, 1e-9);
+    const auto pts = HandlePoints(*line);
+    const QPointF d = before[1] - before[0];
+    const QPointF end = before[1] + d * (50 / std::hypot(d.x(), d.y()));
+    EXPECT_EQ(pts[0], before[0]);
+    EXPECT_NEAR(pts[1].x(), end.x(), 1e-6);
+    EXPECT_NEAR(pts[1].y(), end.y(), 1e-6);
     // A line of no length has no direction: nothing happens, no NaN.
     line->SetSize(0, 0);
     d_->ExtendLine();
@@ -326,19 +329,19 @@ TEST_F(SpecialObj, ExtendLineFiftyPixelsAlongItsEnd) {
 
 TEST_F(SpecialObj, RotateAngleKindSetsTheAngleAndCancelRestoresIt) {
     TSceneObject* r = AddAt(TDrawKind::Rectangle, {50, 50});
-    r->SetRotation(-270); // an angle of 270 stays 270
+    r->SetRotation(270); // a pasted angle beyond the slider's range
     WhenModal<TfrmRotateObject>([&](TfrmRotateObject& w) {
         EXPECT_EQ(w.size(), QSize(86, 200));
         EXPECT_EQ(w.NamePart(), QString::fromStdString(lang::STR_ANGLE));
         w.Slider()->setValue(30);
-        EXPECT_EQ(r->Rotation(), -30.0);
+        EXPECT_EQ(r->Rotation(), 30.0);
         EXPECT_EQ(w.windowTitle(), "Angle (30)");
         EXPECT_TRUE(w.ValueLabel()->text().startsWith("30"));
         w.Slider()->setValue(45);
         w.reject();
     });
     d_->RotateFocused();
-    EXPECT_EQ(r->Rotation(), -270.0);
+    EXPECT_EQ(r->Rotation(), 270.0); // stays 270
     EXPECT_EQ(r->Position(), QPointF(50, 50));
 
     WhenModal<TfrmRotateObject>([&](TfrmRotateObject& w) {
@@ -346,29 +349,42 @@ TEST_F(SpecialObj, RotateAngleKindSetsTheAngleAndCancelRestoresIt) {
         w.accept();
     });
     d_->RotateFocused();
-    EXPECT_EQ(r->Rotation(), -45.0);
+    EXPECT_EQ(r->Rotation(), 45.0);
 }
 
 TEST_F(SpecialObj, RotateOtherKindsTurnsByTheSliderAboutTheCentreAtOpening) {
-    TSceneObject* line = AddAt(TDrawKind::Line, {100, 100}); // (100,100)-(220,190)
-    const auto before = ObjectPoints(*line);
+    // A star 30 and then 45: 45 in all; Cancel turns it back exactly.
+    TSceneObject* star = AddAt(TDrawKind::Star, {200, 100});
+    const QRectF starBox = star->BoundsInParent();
     WhenModal<TfrmRotateObject>([&](TfrmRotateObject& w) {
         EXPECT_EQ(w.NamePart(), QString::fromStdString(lang::BTN_ROTATE));
         EXPECT_EQ(w.Slider()->value(), 0);
         w.Slider()->setValue(30);
         w.Slider()->setValue(45);
-        // 45 in total about the centre (160, 145), counter-clockwise on screen.
-        const auto pts = ObjectPoints(*line);
-        const double a = -45 * M_PI / 180;
-        const QPointF c(160, 145), v = before[1] - c;
+        EXPECT_DOUBLE_EQ(star->Rotation(), 45);
+        EXPECT_EQ(DrawObjectCentre(*star), starBox.center());
+        w.reject();
+    });
+    d_->RotateFocused();
+    EXPECT_EQ(star->Rotation(), 0.0);
+    EXPECT_EQ(star->BoundsInParent(), starBox);
+
+    // A line turns its ends about the centre it had at the opening.
+    TSceneObject* line = AddAt(TDrawKind::Line, {100, 100});
+    const auto before = HandlePoints(*line);
+    const QPointF c = DrawObjectCentre(*line);
+    WhenModal<TfrmRotateObject>([&](TfrmRotateObject& w) {
+        for (int v : {10, 30, 45})
+            w.Slider()->setValue(v);
+        const auto pts = HandlePoints(*line);
+        const double a = 45 * M_PI / 180; // clockwise on screen
+        const QPointF v = before[1] - c;
         EXPECT_NEAR(pts[1].x(), c.x() + v.x() * std::cos(a) - v.y() * std::sin(a), 1e-6);
         EXPECT_NEAR(pts[1].y(), c.y() + v.x() * std::sin(a) + v.y() * std::cos(a), 1e-6);
         w.reject();
     });
     d_->RotateFocused();
-    const auto after = ObjectPoints(*line);
-    EXPECT_EQ(after[0], before[0]);
-    EXPECT_EQ(after[1], before[1]);
+    EXPECT_EQ(HandlePoints(*line), before);
 }
 
 TEST_F(SpecialObj, RenderObjectsDrawsOverTheWorkPictureAndOnTransparentParts) {
