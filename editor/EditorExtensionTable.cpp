@@ -13,6 +13,7 @@
 #include "FilterDialogs.h"
 #include "ScreenCaptureRunner.h"
 #include "TfrmImageWarp.h"
+#include "TfrmSpecialObj.h"
 #include "TfrmTranslate.h"
 
 #include <QLayout>
@@ -24,6 +25,7 @@ namespace {
 // Screen capture, picture selection, draw object, translator.
 void InstallToolWindows(TEditorCommandTable& table) {
     table.Register("ActScreenCapture", RunScreenCapture);
+    table.Register("ActDrawObject", RunDrawObject);
     table.Register("ActTranslate", [](TEditorHost& host) {
         {
             TfrmTranslate window(host.DialogParent());

@@ -44,7 +44,7 @@ TEST(EditorCommandTable, InstalledWindowsFindTheirRowsAndNamesAreUnique) {
         }
     }
     EXPECT_TRUE(table.Has("ActHue"));
-    EXPECT_FALSE(table.Has("ActDrawObject")); // not installed yet: its item is disabled
+    EXPECT_TRUE(table.Has("ActDrawObject"));
 }
 
 TEST(EditorCommandTable, AMisspeltNameIsRefusedAndRemembered) {
@@ -95,6 +95,9 @@ TEST_F(EditorWindowFromTable, MenusAndToolRowComeFromTheRows) {
 // A runner registered on the window's own table comes alive at once; nothing else
 // shares that table.
 TEST_F(EditorWindowFromTable, ARegisteredRunnerEnablesAndRunsItsRow) {
+    // A row without a runner shows disabled.
+    w_->Table().Find("ActDrawObject")->run = nullptr;
+    w_->UpdateCommandStates();
     EXPECT_FALSE(w_->Action("ActDrawObject")->isEnabled());
     TEditorHost* seen = nullptr;
     ASSERT_TRUE(w_->Table().Register("ActDrawObject", [&](TEditorHost& host) { seen = &host; }));
@@ -102,7 +105,7 @@ TEST_F(EditorWindowFromTable, ARegisteredRunnerEnablesAndRunsItsRow) {
     ASSERT_TRUE(w_->Action("ActDrawObject")->isEnabled());
     w_->Action("ActDrawObject")->trigger();
     EXPECT_EQ(seen, static_cast<TEditorHost*>(w_.get()));
-    EXPECT_FALSE(DefaultEditorCommandTable().Has("ActDrawObject"));
+    EXPECT_TRUE(DefaultEditorCommandTable().Has("ActDrawObject"));
 }
 
 // A command that fails half-way leaves the picture as it was before it, tells the

@@ -66,8 +66,9 @@ TEST_F(PicDesigner, StartsWithAnEmptyDocumentAndTheCommandsOfItsState) {
           "ActInvert", "ActHue", "ActLevels", "ActAbout", "ActResize", "ActImageBolder",
           "ActPencil", "ActMotionBlur", "ActScreenCapture"})
         EXPECT_TRUE(w_->Action(on)->isEnabled()) << on;
-    for (const char* off : {"ActUndo", "ActMergeLayers", "ActSelection", "ActDrawObject"})
+    for (const char* off : {"ActUndo", "ActMergeLayers", "ActSelection"})
         EXPECT_FALSE(w_->Action(off)->isEnabled()) << off;
+    EXPECT_TRUE(w_->Action("ActDrawObject")->isEnabled());
 
     // The tool row in its order.
     QStringList buttons;
