@@ -11,6 +11,7 @@
 #include "EditorHost.h"
 #include "EffectList.h"
 #include "FilterDialogs.h"
+#include "PicSelectionRunner.h"
 #include "ScreenCaptureRunner.h"
 #include "TfrmImageWarp.h"
 #include "TfrmTranslate.h"
@@ -24,6 +25,7 @@ namespace {
 // Screen capture, picture selection, draw object, translator.
 void InstallToolWindows(TEditorCommandTable& table) {
     table.Register("ActScreenCapture", RunScreenCapture);
+    table.Register("ActSelection", RunPictureSelection);
     table.Register("ActTranslate", [](TEditorHost& host) {
         {
             TfrmTranslate window(host.DialogParent());

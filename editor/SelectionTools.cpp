@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace pixmora {
@@ -112,9 +113,25 @@ QRegion BandRegion(const std::vector<TPoint>& pixels) {
 }
 } // namespace
 
-void TSelectionTool::OutlineChanged() {
-    border_ = OutlinePixels(outline_);
-    ants_.fill(0);
+void TSelectionTool::ClearOutline() {
+    const QRect r = view_->BitmapRect();
+    if (outline_.Width() != r.width() || outline_.Height() != r.height()) {
+        ResetOutline();
+        return;
+    }
+    for (const TPoint& p : border_)
+        outline_.SetPixel(p.X, p.Y, kMaskOutside);
+}
+
+void TSelectionTool::OutlineChanged(const TRect& area) {
+    if (!ants_.isNull()) {
+        uchar* bits = ants_.bits();
+        const qsizetype stride = ants_.bytesPerLine();
+        for (const TPoint& p : border_)
+            if (p.X < ants_.width() && p.Y < ants_.height())
+                reinterpret_cast<std::uint32_t*>(bits + p.Y * stride)[p.X] = 0;
+    }
+    border_ = OutlinePixels(outline_, area);
     RecolourAnts(border_);
     antsRegion_ = BandRegion(border_);
     view_->update();
@@ -138,8 +155,7 @@ void TSelectionTool::OutlineGrew(const TRect& box) {
 }
 
 QRegion TSelectionTool::AntsRegion() const {
-    if (antsRegion_.isEmpty() && !border_.empty())
-        const_cast<TSelectionTool*>(this)->antsRegion_ = BandRegion(border_);
+    if (antsRegion_.isEmpty() && !border_.empty()) antsRegion_ = BandRegion(border_);
     return antsRegion_.translated(view_->BitmapRect().topLeft());
 }
 
@@ -155,8 +171,8 @@ void TSelectionTool::PaintAnts(QPainter& p, const QRect& bitmapRect) {
     p.drawImage(bitmapRect.topLeft(), ants_);
 }
 
-void TSelectionTool::Composite(const TRect& rows) {
-    CompositeSelection(view_->Bitmap(), background_, processed_, mask_, *dim_, rows);
+void TSelectionTool::Composite(const TRect& area) {
+    CompositeSelection(view_->Bitmap(), background_, processed_, mask_, *dim_, area);
 }
 
 void TSelectionTool::UpdateView() {
@@ -195,14 +211,21 @@ void TShapeSelection::PlaceRubberBand() {
 }
 
 void TShapeSelection::DrawShape() {
-    DrawShapeMask(mask_, kind_, rect_);
+    // The figures stay inside their rectangles: only the last one needs clearing.
+    if (drawn_.IsEmpty()) {
+        DrawShapeMask(mask_, kind_, rect_);
+    } else {
+        mask_.FillRectS(drawn_, kMaskOutside);
+        DrawShapeMask(mask_, kind_, rect_, false);
+    }
+    drawn_ = rect_;
     const double s = view_->Scale();
     const TRect span = ScaleRect(rect_, s);
-    ResetOutline();
+    ClearOutline();
     PlaceRubberBand();
     const int corner = int(RoundTiesEven(kRoundRectCorner * s));
-    DrawShapeOutline(outline_, kind_, span, corner);
-    OutlineChanged();
+    DrawShapeOutline(outline_, kind_, span, corner, false);
+    OutlineChanged({span.Left - 1, span.Top - 1, span.Right + 1, span.Bottom + 1});
 }
 
 void TShapeSelection::Redraw() {
@@ -228,8 +251,9 @@ void TShapeSelection::BandResizing(const QRectF& old, QRectF& location) {
     rect_ = ClampShapeRect({tl.x(), tl.y(), br.x(), br.y()}, before, background_.Width(),
                            background_.Height(), move);
     DrawShape();
-    // Only the rows the figure left or entered change.
-    Composite({0, std::min(before.Top, rect_.Top), 1, std::max(before.Bottom, rect_.Bottom)});
+    // Only where the figure was or is now changes.
+    Composite({std::min(before.Left, rect_.Left), std::min(before.Top, rect_.Top),
+               std::max(before.Right, rect_.Right), std::max(before.Bottom, rect_.Bottom)});
     view_->update();
     location = band_->Location();
     SetAnts(true);
@@ -301,12 +325,21 @@ void TLassoSelection::RepaintHandles() {
 }
 
 void TLassoSelection::Rebuild() {
-    outline_.Clear(kMaskOutside);
+    ClearOutline();
     points_.DrawOutline(outline_);
-    OutlineChanged();
+    OutlineChanged(ViewBounds());
     points_.DrawMask(mask_);
     Composite();
     view_->update();
+}
+
+TRect TLassoSelection::ViewBounds() const {
+    if (points_.Empty()) return {};
+    TRect r{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const TLassoPoint& p : points_.ViewPoints())
+        r = {std::min(r.Left, p.X), std::min(r.Top, p.Y), std::max(r.Right, p.X + 1),
+             std::max(r.Bottom, p.Y + 1)};
+    return r;
 }
 
 void TLassoSelection::MouseDown(const TViewMouseEvent& e) {

@@ -74,14 +74,17 @@ protected:
     // Throws std::invalid_argument "Error -- Parameter AImage32 is nil" without a view.
     explicit TSelectionTool(TImage32* view);
     void SetAnts(bool on);
-    // The outline was drawn anew: the ants follow it.
-    void OutlineChanged();
+    // The outline was drawn anew, its white pixels all within `area` (all when empty):
+    // the ants follow it.
+    void OutlineChanged(const TRect& area = {});
     // New outline pixels within `box` (outline coordinates): only they join the ants.
     void OutlineGrew(const TRect& box);
     // The outline sized to the view's bitmap rectangle and cleared to black.
     void ResetOutline();
-    // Composite of the rows [top, bottom) only (all when empty).
-    void Composite(const TRect& rows = {});
+    // The same, but when the size is right only the border pixels are cleared.
+    void ClearOutline();
+    // Composite of `area` only (all when empty).
+    void Composite(const TRect& area = {});
     // The lasso's handles and the like, over the ants.
     virtual void PaintHandles(QPainter&, const QRect& bitmapRect) { (void)bitmapRect; }
     // Scrolling or resizing moved the bitmap rectangle.
@@ -99,7 +102,7 @@ private:
     int antsPhase_ = kAntsPeriod;
     QImage ants_;                // the outline's pixels in their ant colours, else clear
     std::vector<TPoint> border_; // the outline's pixels
-    QRegion antsRegion_;         // bitmap-rectangle coordinates
+    mutable QRegion antsRegion_; // bitmap-rectangle coordinates, made when first asked for
     int overlay_ = 0;
     std::function<void()> oldScroll_, oldResize_;
 };
@@ -133,6 +136,7 @@ private:
 
     TShapeKind kind_;
     TRect rect_;
+    TRect drawn_; // where the mask's figure was drawn last
     TRubberbandLayer* band_ = nullptr;
 };
 
@@ -184,6 +188,8 @@ private:
     bool InImage(TPoint p) const;
     // Outline, mask, composite and repaint from the points.
     void Rebuild();
+    // The view points' bounding rectangle (outline pixels).
+    TRect ViewBounds() const;
     void AppendWhileDrawing(TPoint pos, bool key);
     void RepaintHandles();
 

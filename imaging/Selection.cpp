@@ -47,15 +47,15 @@ void DrawShape(TCanvas32& canvas, TShapeKind kind, const TRect& r, int corner) {
 }
 } // namespace
 
-void DrawShapeMask(TBitmap32& mask, TShapeKind kind, const TRect& r) {
-    mask.Clear(kMaskOutside);
+void DrawShapeMask(TBitmap32& mask, TShapeKind kind, const TRect& r, bool clear) {
+    if (clear) mask.Clear(kMaskOutside);
     TCanvas32 canvas(mask);
     WhiteCanvas(canvas, true);
     DrawShape(canvas, kind, r, kRoundRectCorner);
 }
 
-void DrawShapeOutline(TBitmap32& outline, TShapeKind kind, const TRect& r, int corner) {
-    outline.Clear(kMaskOutside);
+void DrawShapeOutline(TBitmap32& outline, TShapeKind kind, const TRect& r, int corner, bool clear) {
+    if (clear) outline.Clear(kMaskOutside);
     TCanvas32 canvas(outline);
     WhiteCanvas(canvas, false);
     DrawShape(canvas, kind, r, corner);
@@ -67,19 +67,18 @@ TRect ScaleRect(const TRect& r, double s) {
 }
 
 void CompositeSelection(TBitmap32& view, const TBitmap32& background, const TBitmap32& processed,
-                        const TBitmap32& mask, const TDimTable& dim, TRect rows) {
+                        const TBitmap32& mask, const TDimTable& dim, TRect area) {
     const int w = mask.Width(), h = mask.Height();
     if (view.Width() != w || view.Height() != h || background.Width() != w ||
         background.Height() != h || processed.Width() != w || processed.Height() != h)
         return;
-    int y0 = 0, y1 = h;
-    if (!rows.IsEmpty()) y0 = std::max(rows.Top, 0), y1 = std::min(rows.Bottom, h);
-    for (int y = y0; y < y1; ++y) {
+    const TRect r = area.IsEmpty() ? mask.BoundsRect() : IntersectRect(area, mask.BoundsRect());
+    for (int y = r.Top; y < r.Bottom; ++y) {
         const TColor32* m = mask.ScanLine(y);
         const TColor32* bg = background.ScanLine(y);
         const TColor32* pr = processed.ScanLine(y);
         TColor32* v = view.ScanLine(y);
-        for (int x = 0; x < w; ++x)
+        for (int x = r.Left; x < r.Right; ++x)
             v[x] = MaskInside(m[x]) ? pr[x] : dim.Dim(bg[x], v[x]);
     }
     view.Changed();
@@ -186,11 +185,13 @@ TRect InitialShapeRect(int width, int height) {
     return {width / 3, height / 3, 2 * width / 3, 2 * height / 3};
 }
 
-std::vector<TPoint> OutlinePixels(const TBitmap32& outline) {
+std::vector<TPoint> OutlinePixels(const TBitmap32& outline, TRect area) {
+    const TRect r =
+        area.IsEmpty() ? outline.BoundsRect() : IntersectRect(area, outline.BoundsRect());
     std::vector<TPoint> pixels;
-    for (int y = 0; y < outline.Height(); ++y) {
+    for (int y = r.Top; y < r.Bottom; ++y) {
         const TColor32* row = outline.ScanLine(y);
-        for (int x = 0; x < outline.Width(); ++x)
+        for (int x = r.Left; x < r.Right; ++x)
             if (MaskInside(row[x])) pixels.push_back({x, y});
     }
     return pixels;

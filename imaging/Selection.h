@@ -43,19 +43,20 @@ private:
 enum class TShapeKind { Ellipse, Rectangle, RoundRect };
 
 // Clears the mask to outside and fills the shape over r (right and bottom left out) in
-// white, not antialiased.
-void DrawShapeMask(TBitmap32& mask, TShapeKind kind, const TRect& r);
+// white, not antialiased. Without `clear` the caller has cleared what needs it.
+void DrawShapeMask(TBitmap32& mask, TShapeKind kind, const TRect& r, bool clear = true);
 // Clears the outline to black and draws the shape's border over r in white, no fill;
 // `corner` is the rounded rectangle's corner ellipse in the outline's pixels.
-void DrawShapeOutline(TBitmap32& outline, TShapeKind kind, const TRect& r, int corner);
+void DrawShapeOutline(TBitmap32& outline, TShapeKind kind, const TRect& r, int corner,
+                      bool clear = true);
 // The displayed span of an image rectangle at view scale s: every edge rnd(edge × s).
 TRect ScaleRect(const TRect& r, double s);
 
 // Where the selection shows: inside the mask the view takes the processed pixel,
 // outside it keeps its own alpha and shows the background dimmed. All images have the
-// mask's size. `rows` limits the work to a band of rows (all when empty).
+// mask's size. `area` limits the work to a rectangle (all when empty).
 void CompositeSelection(TBitmap32& view, const TBitmap32& background, const TBitmap32& processed,
-                        const TBitmap32& mask, const TDimTable& dim, TRect rows = {});
+                        const TBitmap32& mask, const TDimTable& dim, TRect area = {});
 
 // target := background with every pixel inside the mask replaced by the processed one.
 void CommitSelection(TBitmap32& target, const TBitmap32& background, const TBitmap32& processed,
@@ -91,7 +92,7 @@ constexpr int NextAntsPhase(int phase) {
 constexpr bool AntsBlack(int x, int y, int phase) {
     return ((x + y + phase) % kAntsPeriod + kAntsPeriod) % kAntsPeriod < 4;
 }
-// Every outline pixel (lowest byte non-zero), row by row.
-std::vector<TPoint> OutlinePixels(const TBitmap32& outline);
+// Every outline pixel (lowest byte non-zero) within `area` (all when empty), row by row.
+std::vector<TPoint> OutlinePixels(const TBitmap32& outline, TRect area = {});
 
 } // namespace pixmora

@@ -91,6 +91,15 @@ TEST(ShapeSelection, DraggingMovesAndHandlesClampOnlyTheirEdge) {
     QTest::mouseRelease(v.get(), Qt::LeftButton, {}, handle + QPoint(260, 0));
     EXPECT_EQ(s.TopLeft(), (TPoint{0, 100}));
     EXPECT_EQ(s.BottomRight(), (TPoint{300, 200}));
+    // Step by step the mask, the outline and the view end as if drawn afresh.
+    TBitmap32 mask(300, 300), outline(s.Outline().Width(), s.Outline().Height());
+    DrawShapeMask(mask, TShapeKind::Ellipse, s.ShapeRect());
+    EXPECT_EQ(s.Mask(), mask);
+    DrawShapeOutline(outline, TShapeKind::Ellipse, s.ShapeRect(), 0);
+    EXPECT_EQ(s.Outline(), outline);
+    TBitmap32 view = s.Background();
+    CompositeSelection(view, s.Background(), s.Processed(), mask, s.DimTable());
+    EXPECT_EQ(v->Bitmap(), view);
 }
 
 TEST(ShapeSelection, CropAndCommitUseProcessed) {

@@ -66,6 +66,12 @@ TEST(SelectionDim, CompositeDimsOutsideKeepsViewAlphaShowsProcessedInside) {
     EXPECT_EQ(view.Pixel(1, 0), 0x80102030u);
     EXPECT_EQ(view.Pixel(2, 0), 0x80102030u);
     EXPECT_EQ(view.Pixel(3, 0), 0x40787878u); // the view's own alpha stays
+    // Limited to an area, nothing outside it changes.
+    TBitmap32 part(4, 1, 0xFFC8C8C8u);
+    CompositeSelection(part, background, processed, mask, TDimTable(), {1, 0, 3, 1});
+    EXPECT_EQ(part.Pixel(0, 0), 0xFFC8C8C8u);
+    EXPECT_EQ(part.Pixel(1, 0), 0x80102030u);
+    EXPECT_EQ(part.Pixel(3, 0), 0xFFC8C8C8u);
 }
 
 TEST(SelectionDim, CommitReplacesWholePixelsInsideOnly) {
@@ -238,6 +244,7 @@ TEST(SelectionAnts, PhaseCountsDownFromEightAndPatternIsFourOnFourOff) {
     outline.SetPixel(2, 0, kMaskInside);
     outline.SetPixel(0, 1, kMaskInside);
     EXPECT_EQ(OutlinePixels(outline), (std::vector<TPoint>{{2, 0}, {0, 1}}));
+    EXPECT_EQ(OutlinePixels(outline, {0, 0, 2, 2}), (std::vector<TPoint>{{0, 1}}));
 }
 
 // --- lasso ---
