@@ -71,7 +71,9 @@ void BM_SelectionRubberBandMove(benchmark::State& state) {
     for (auto _ : state) {
         // Back and forth by 3 control pixels, as a drag delivers it.
         const QRectF old = band.Location();
-        QRectF moved = old.translated((step++ / 20) % 2 ? -3 : 3, 2 * ((step / 7) % 2) - 1);
+        const int dx = (step / 20) % 2 ? -3 : 3, dy = 2 * ((step / 7) % 2) - 1;
+        ++step;
+        QRectF moved = old.translated(dx, dy);
         band.onResizing(band, old, moved);
         band.SetLocation(moved);
         v.view.repaint();
