@@ -1,6 +1,7 @@
 #include "CliSupport.h"
 
 #include "BrushCommand.h"
+#include "SelectCropCommand.h"
 #include "WarpCommand.h"
 
 #include "ApplyImage.h"
@@ -463,6 +464,8 @@ const std::vector<Command>& Commands() {
          GradientMapCmd},
         {"brush", "paint a retouch brush along strokes", kBrushHelp, BrushCmd},
         {"warp", "push, zoom, twirl or flower the picture along strokes", kWarpHelp, WarpCmd},
+        {"select-crop", "cut to an ellipse, rectangle, rounded rectangle or lasso", kSelectCropHelp,
+         SelectCropCmd},
         {"pencil", "pencil sketch", "usage: pixmora-cli pencil INPUT... -o OUTPUT [flags]\n",
          PencilCmd},
         {"emboss", "emboss or bump map",

@@ -11,6 +11,7 @@
 #include "EditorHost.h"
 #include "EffectList.h"
 #include "FilterDialogs.h"
+#include "PicSelectionRunner.h"
 #include "ScreenCaptureRunner.h"
 #include "TfrmImageWarp.h"
 #include "TfrmSpecialObj.h"
@@ -25,7 +26,11 @@ namespace {
 // Screen capture, picture selection, draw object, translator.
 void InstallToolWindows(TEditorCommandTable& table) {
     table.Register("ActScreenCapture", RunScreenCapture);
+<<<<<<< HEAD
     table.Register("ActDrawObject", RunDrawObject);
+=======
+    table.Register("ActSelection", RunPictureSelection);
+>>>>>>> sel
     table.Register("ActTranslate", [](TEditorHost& host) {
         {
             TfrmTranslate window(host.DialogParent());

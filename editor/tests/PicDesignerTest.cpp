@@ -64,9 +64,9 @@ TEST_F(PicDesigner, StartsWithAnEmptyDocumentAndTheCommandsOfItsState) {
     for (const char* on :
          {"ActOpen", "ActSave", "ActPhotoCollage", "ActAddText", "ActCropImage", "ActAddShadow",
           "ActInvert", "ActHue", "ActLevels", "ActAbout", "ActResize", "ActImageBolder",
-          "ActPencil", "ActMotionBlur", "ActScreenCapture"})
+          "ActPencil", "ActMotionBlur", "ActScreenCapture", "ActSelection"})
         EXPECT_TRUE(w_->Action(on)->isEnabled()) << on;
-    for (const char* off : {"ActUndo", "ActMergeLayers", "ActSelection"})
+    for (const char* off : {"ActUndo", "ActMergeLayers"})
         EXPECT_FALSE(w_->Action(off)->isEnabled()) << off;
     EXPECT_TRUE(w_->Action("ActDrawObject")->isEnabled());
 
