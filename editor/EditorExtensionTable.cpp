@@ -12,6 +12,7 @@
 #include "EffectList.h"
 #include "FilterDialogs.h"
 #include "ScreenCaptureRunner.h"
+#include "SoftFocusRunners.h"
 #include "TfrmImageWarp.h"
 #include "TfrmTranslate.h"
 
@@ -60,6 +61,7 @@ void InstallFilterDialogs(TEditorCommandTable& table) {
 void InstallBeautifyDialogs(TEditorCommandTable& table) {
     (void)table;
     InstallBrushDialogRunners(table);
+    InstallSoftFocusRunners(table);
     table.Register("ActImageWarp", RunImageWarp);
 }
 
