@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace pixmora {
@@ -208,6 +210,57 @@ void TCanvas32::Ellipse(int x1, int y1, int x2, int y2) {
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(box);
     });
+}
+
+void TCanvas32::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    if (x2 == x1 || y2 == y1) return;
+    // Corner ellipses larger than the rectangle shrink to it, as on a GDI canvas. A pixel
+    // belongs to the figure when its centre does, so the figure is mirror-symmetric; the
+    // pen draws its border pixels one pixel wide.
+    const double rx = std::clamp(w, 0, x2 - x1) / 2.0, ry = std::clamp(h, 0, y2 - y1) / 2.0;
+    const int rows = y2 - y1;
+    const auto n = static_cast<std::size_t>(rows);
+    std::vector<int> left(n), right(n); // right exclusive
+    for (int y = y1; y < y2; ++y) {
+        const double yc = y + 0.5;
+        const double dy = yc < y1 + ry ? y1 + ry - yc : yc > y2 - ry ? yc - (y2 - ry) : 0;
+        int l = x1, r = x2;
+        if (dy > 0) {
+            const double dx = rx * std::sqrt(std::max(0.0, 1 - (dy / ry) * (dy / ry)));
+            l = int(std::ceil(x1 + rx - dx - 0.5));
+            r = int(std::floor(x2 - rx + dx - 0.5)) + 1;
+        }
+        left[std::size_t(y - y1)] = l;
+        right[std::size_t(y - y1)] = std::max(l, r);
+    }
+    if (Brush.Style == bsSolid) {
+        const TColor32 fill = Brush.Color & 0x00FFFFFFu;
+        for (int y = std::max(y1, 0); y < std::min(y2, bitmap_.Height()); ++y) {
+            TColor32* row = bitmap_.ScanLine(y);
+            const int l = std::max(left[std::size_t(y - y1)], 0);
+            const int r = std::min(right[std::size_t(y - y1)], bitmap_.Width());
+            for (int x = l; x < r; ++x)
+                row[x] = (row[x] & 0xFF000000u) | fill;
+        }
+    }
+    if (Pen.Style != psClear) {
+        const auto inside = [&](int x, int y) {
+            if (y < y1 || y >= y2) return false;
+            return x >= left[std::size_t(y - y1)] && x < right[std::size_t(y - y1)];
+        };
+        int step = 0;
+        const TPenStyle style = Pen.Style;
+        Pen.Style = psSolid;
+        for (int y = y1; y < y2; ++y)
+            for (int x = left[std::size_t(y - y1)]; x < right[std::size_t(y - y1)]; ++x)
+                if (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) ||
+                    !inside(x, y + 1))
+                    PenPixel(x, y, step);
+        Pen.Style = style;
+    }
+    bitmap_.Changed();
 }
 
 void TCanvas32::Polygon(std::span<const TPoint> points) {

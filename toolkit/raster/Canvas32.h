@@ -58,6 +58,9 @@ public:
     // filled with the brush and outlined with the pen.
     void Rectangle(int x1, int y1, int x2, int y2);
     void Ellipse(int x1, int y1, int x2, int y2);
+    // A rectangle whose corners are quarters of a w × h ellipse; a pixel belongs to it
+    // when its centre does, and the pen draws its border pixels one pixel wide.
+    void RoundRect(int x1, int y1, int x2, int y2, int w, int h);
     void Polygon(std::span<const TPoint> points);
     // The brush over a rectangle, no outline.
     void FillRect(const TRect& r);
