@@ -2,11 +2,20 @@
 // blur for each type (middle-third ellipse, radius 5, feather 5), Render alone, the
 // fill-light glow, ImageMagick chains doing the same jobs as peers (with its copy-only run
 // for what reading and writing cost it), and the memory floors: two reads and one write
-// (Render's work where the mask is 0) and an in-place read-write pass.
+// (Render's work where the mask is 0) and an in-place read-write pass. The dialog rows
+// time a release in the shown dialogs, repaint included: the soft focus drag and the
+// fill-light gauge with a rounded-rectangle selection, on 1024 × 768 and on 12 MP.
 #include "BackgroundBlur.h"
 #include "BenchImages.h"
+#include "ImageView.h"
 #include "PixelOps.h"
+#include "TfrmLighten.h"
+#include "TfrmSoftfocus.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QSlider>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -105,6 +114,76 @@ void BM_FillLight_ReadWriteFloor(benchmark::State& state) {
     Items(state);
 }
 
+// ---- The dialogs: one release each, with the repaint it asks for ----------------------
+
+QApplication& DialogApp() {
+    static int argc = 1;
+    static char name[] = "pixmora-bench";
+    static char* argv[] = {name, nullptr};
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv); // lives for the whole run
+    return *app;
+}
+
+const TBitmap32& DialogPicture(int which) {
+    static const TBitmap32 small = bench::MakePhoto(1024, 768);
+    return which == 0 ? small : Photo();
+}
+
+void Mouse(QWidget* w, QEvent::Type type, QPoint at) {
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held, {});
+    QCoreApplication::sendEvent(w, &e);
+}
+
+// A drag over the middle third, released: Render into the view and its repaint.
+void BM_SoftFocus_DialogRelease(benchmark::State& state) {
+    DialogApp();
+    TfrmSoftfocus d;
+    d.resize(1100, 840);
+    d.LoadImage(DialogPicture(int(state.range(0))));
+    d.show();
+    QApplication::processEvents();
+    TImgView32* v = d.View();
+    const int w = v->Bitmap().Width(), h = v->Bitmap().Height();
+    const QPoint a = v->BitmapToControl({w / 3, h / 3}),
+                 b = v->BitmapToControl({2 * w / 3, 2 * h / 3});
+    for (auto _ : state) {
+        state.PauseTiming();
+        Mouse(v, QEvent::MouseButtonPress, a);
+        Mouse(v, QEvent::MouseMove, b);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        Mouse(v, QEvent::MouseButtonRelease, b);
+        v->repaint();
+    }
+}
+
+// The gauge released at 60 % (59 every other time) with a rounded rectangle selected:
+// a fresh processed copy, the glow, the composite and the repaint.
+void BM_FillLight_DialogRelease(benchmark::State& state) {
+    DialogApp();
+    TfrmLighten d;
+    d.resize(1100, 840);
+    d.LoadImage(DialogPicture(int(state.range(0))));
+    d.show();
+    d.findChild<QRadioButton*>("rdbtnRoundRect")->click();
+    QApplication::processEvents();
+    QSlider* g = d.findChild<QSlider*>("ggbrFillLightIntensity");
+    int p = 60;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g->setSliderDown(true);
+        g->setValue(p);
+        p = 119 - p;
+        state.ResumeTiming();
+        g->setSliderDown(false);
+        d.View()->repaint();
+    }
+}
+
 // ---- Peers ---------------------------------------------------------------------------
 
 const std::string kMagick = "convert-im6.q16";
@@ -163,9 +242,10 @@ void BM_Peer_MagickMotionComposite(benchmark::State& s) {
     Peer(s, MaskedBlur("-motion-blur 0x5+0", ""));
 }
 void BM_Peer_MagickGlowChain(benchmark::State& s) {
-    Peer(s, "\\( +clone -evaluate Add 31.4% -level 26.9%,72.9% \\) -define compose:args=50 "
-            "-compose Blend -composite \\( +clone -fill white -colorize 100% \\) -compose SoftLight "
-            "-composite");
+    Peer(s,
+         "\\( +clone -evaluate Add 31.4% -level 26.9%,72.9% \\) -define compose:args=50 "
+         "-compose Blend -composite \\( +clone -fill white -colorize 100% \\) -compose SoftLight "
+         "-composite");
 }
 
 } // namespace
@@ -177,6 +257,8 @@ SOFTFOCUS_BENCH(BM_SoftFocus_Render)->Arg(1)->Arg(2)->Arg(3);
 SOFTFOCUS_BENCH(BM_SoftFocus_TwoReadsOneWriteFloor);
 SOFTFOCUS_BENCH(BM_FillLight_LightenGlow)->Arg(60);
 SOFTFOCUS_BENCH(BM_FillLight_ReadWriteFloor);
+SOFTFOCUS_BENCH(BM_SoftFocus_DialogRelease)->Arg(0)->Arg(1);
+SOFTFOCUS_BENCH(BM_FillLight_DialogRelease)->Arg(0)->Arg(1);
 SOFTFOCUS_BENCH(BM_Peer_MagickCopy);
 SOFTFOCUS_BENCH(BM_Peer_MagickBlurComposite);
 SOFTFOCUS_BENCH(BM_Peer_MagickMotionComposite);

@@ -4,7 +4,9 @@
 #include "BrushCommand.h"
 #include "CliSupport.h"
 #include "FillLight.h"
+#include "LassoPoints.h"
 #include "PixelOps.h"
+#include "Selection.h"
 
 #include <array>
 #include <cctype>
@@ -70,7 +72,7 @@ int SoftFocusCmd(const std::vector<std::string>& words) {
 
     return RunBatch(a, a.Positional(), [&](TBitmap32& image) {
         const int w = image.Width(), h = image.Height();
-        const TRect r = hasRect ? rect : TRect{w / 3, h / 3, 2 * w / 3, 2 * h / 3};
+        const TRect r = hasRect ? rect : InitialShapeRect(w, h);
         if (r.Left < 0 || r.Top < 0 || r.Right > w || r.Bottom > h)
             ProcessingError("--rect " + a.Text("rect") + " does not lie inside the " +
                             std::to_string(w) + "x" + std::to_string(h) + " picture");

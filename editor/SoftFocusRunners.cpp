@@ -2,6 +2,7 @@
 
 #include "EditorHost.h"
 #include "PicDocument.h"
+#include "TfrmLighten.h"
 #include "TfrmSoftfocus.h"
 
 namespace pixmora {
@@ -19,10 +20,22 @@ void RunSoftFocus(TEditorHost& host) {
     });
 }
 
+// The picture goes in with its alpha; OK hands back the dialog's untouched image, with
+// everything applied, never the dimmed view.
+void RunFillLight(TEditorHost& host) {
+    host.Document().RunWorkImageDialog([&](TBitmap32& work) {
+        TfrmLighten dialog(host.DialogParent());
+        if (!dialog.LoadImage(work) || dialog.exec() != QDialog::Accepted) return false;
+        work.Assign(dialog.WorkImage());
+        return true;
+    });
+}
+
 } // namespace
 
 void InstallSoftFocusRunners(TEditorCommandTable& table) {
     table.Register("ActSoftFocus", RunSoftFocus);
+    table.Register("actLight", RunFillLight);
 }
 
 } // namespace pixmora

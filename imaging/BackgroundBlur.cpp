@@ -1,10 +1,10 @@
 #include "BackgroundBlur.h"
 
 #include "BoxBlur.h"
-#include "Canvas32.h"
 #include "GaussianBlurReflect.h"
 #include "MotionBlur.h"
 #include "ParallelRows.h"
+#include "Selection.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,20 +20,14 @@ int RoundedRadius(double r) {
     return int(RoundTiesEven(r));
 }
 
-// The shape in white, outline and fill, on a mask cleared to transparent black.
-void DrawShape(TBitmap32& mask, int shape, const TRect& r) {
-    TCanvas32 canvas(mask);
-    canvas.Pen.Color = clWhite32;
-    canvas.Brush.Color = clWhite32;
-    switch (shape) {
+TShapeKind ShapeKind(int focusShape) {
+    switch (focusShape) {
     case fsRectangle:
-        canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
-        break;
-    case fsEllipse:
-        canvas.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
-        break;
+        return TShapeKind::Rectangle;
+    case fsRoundRect:
+        return TShapeKind::RoundRect;
     default:
-        break;
+        return TShapeKind::Ellipse;
     }
 }
 
@@ -133,10 +127,12 @@ void TBackgroundBlur::Render(TBitmap32& dest, int left, int top, int right, int 
         source_.BoundsRect());
     TBitmap32 mask;
     if (!box.IsEmpty()) {
+        // Opaque black rather than transparent: only the colour channels are used, and
+        // the box blur makes every alpha 255 anyway.
         mask.SetSize(box.Width(), box.Height());
-        DrawShape(mask, focusShape_,
-                  {shape.Left - box.Left, shape.Top - box.Top, shape.Right - box.Left,
-                   shape.Bottom - box.Top});
+        DrawShapeMask(mask, ShapeKind(focusShape_),
+                      {shape.Left - box.Left, shape.Top - box.Top, shape.Right - box.Left,
+                       shape.Bottom - box.Top});
         switch (blurType_) {
         case btFast:
             // The box blur weighs colours by alpha: make every sample count.

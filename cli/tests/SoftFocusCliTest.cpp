@@ -2,7 +2,9 @@
 #include "BackgroundBlur.h"
 #include "CliRun.h"
 #include "ImageIO.h"
+#include "LassoPoints.h"
 #include "PixelOps.h"
+#include "Selection.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -94,6 +96,45 @@ TEST(CliFillLight, GivesTheGlowPixels) {
     }
 }
 
+TEST(CliFillLight, OnlyInsideTheSelection) {
+    Files f;
+    const TBitmap32 photo = Photo();
+    TBitmap32 glow = photo;
+    LightenGlow(glow, 70);
+    const auto inside = [&](const TBitmap32& mask) {
+        TBitmap32 want;
+        CommitSelection(want, photo, glow, mask);
+        return want;
+    };
+    TBitmap32 mask(60, 45);
+    struct Case {
+        QStringList flags;
+        TShapeKind kind;
+        TRect rect;
+    } shapes[] = {
+        {{"--select", "ellipse"}, TShapeKind::Ellipse, {20, 15, 40, 30}},
+        {{"--select", "rectangle", "--rect", "5,5,50,30"}, TShapeKind::Rectangle, {5, 5, 50, 30}},
+        {{"--select", "roundrect", "--rect", "0,0,60,45"}, TShapeKind::RoundRect, {0, 0, 60, 45}},
+    };
+    for (const Case& c : shapes) {
+        const auto run =
+            test::Cli(QStringList{"filllight", f.in, "-o", f.out, "--intensity", "70"} + c.flags);
+        ASSERT_EQ(run.status, 0) << run.err;
+        DrawShapeMask(mask, c.kind, c.rect);
+        EXPECT_TRUE(f.Result() == inside(mask)) << c.flags.join(' ').toStdString();
+    }
+    // A bow tie: the outline crosses itself and both loops are inside.
+    const auto run = test::Cli({"filllight", f.in, "-o", f.out, "--intensity", "70", "--select",
+                                "lasso", "--points", "5,5,50,40,50,5,5,40"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    TLassoPoints lasso;
+    for (const TPoint p : {TPoint{5, 5}, {50, 40}, {50, 5}, {5, 40}})
+        lasso.Append(p, true);
+    lasso.DrawMask(mask);
+    EXPECT_TRUE(f.Result() == inside(mask));
+    EXPECT_FALSE(f.Result() == glow);
+}
+
 TEST(CliSoftFocus, BadInputGivesOneLineAndAnError) {
     Files f;
     const QString missing = f.dir.filePath("missing.png"), junk = f.dir.filePath("junk.png");
@@ -121,6 +162,21 @@ TEST(CliSoftFocus, BadInputGivesOneLineAndAnError) {
         {{"filllight", f.in, "-o", f.out}, 2},
         {{"filllight", f.in, "-o", f.out, "--intensity", "101"}, 2},
         {{"filllight", junk, "-o", f.out, "--intensity", "50"}, 1},
+        {{"filllight", f.in, "-o", f.out, "--intensity", "50", "--select", "star"}, 2},
+        {{"filllight", f.in, "-o", f.out, "--intensity", "50", "--rect", "1,1,9,9"}, 2},
+        {{"filllight", f.in, "-o", f.out, "--intensity", "50", "--select", "lasso"}, 2},
+        {{"filllight", f.in, "-o", f.out, "--intensity", "5", "--select", "lasso", "--points",
+          "1,1,9,9"},
+         2},
+        {{"filllight", f.in, "-o", f.out, "--intensity", "5", "--select", "lasso", "--points",
+          "3,3,3,3,3,3"},
+         2},
+        {{"filllight", f.in, "-o", f.out, "--intensity", "5", "--select", "lasso", "--points",
+          "1,1,9,9,70,3"},
+         1},
+        {{"filllight", f.in, "-o", f.out, "--intensity", "5", "--select", "ellipse", "--rect",
+          "9,9,4,20"},
+         2},
     };
     for (const auto& c : bad) {
         const auto run = test::Cli(c.args);

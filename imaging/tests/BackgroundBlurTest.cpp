@@ -33,6 +33,7 @@ TBitmap32 Reference(const TBitmap32& src, int type, double radius, double feathe
     canvas.Brush.Color = clWhite32;
     if (shape == 0) canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
     if (shape == 1) canvas.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
+    if (shape == 2) canvas.RoundRect(r.Left, r.Top, r.Right, r.Bottom, 45, 45);
     if (type == 1) {
         for (std::size_t i = 0; i < mask.PixelCount(); ++i)
             mask.Bits()[i] |= 0xFF000000u;
@@ -93,6 +94,9 @@ const RenderCase kCases[] = {
     {"motion on the left edge", 3, 7.5, 1, 0, {0, 5, 12, 44}},
     {"reversed corners", 1, 5, 5, 1, {50, 40, 20, 15}},
     {"empty rectangle", 2, 5, 5, 1, {30, 30, 30, 40}},
+    {"box rounded rectangle", 1, 5, 5, 2, {4, 3, 60, 44}},
+    {"gauss rounded rectangle on the edges", 2, 4, 3, 2, {-3, 10, 64, 48}},
+    {"motion small rounded rectangle", 3, 5, 5, 2, {10, 10, 30, 24}},
     {"outside the picture", 1, 5, 5, 1, {100, 100, 140, 120}},
 };
 
@@ -110,13 +114,23 @@ TEST(BackgroundBlur, ThreadedRenderOnALargerPictureEqualsTheReference) {
     const TBitmap32 src = RandomImage(200, 140, 11, 0);
     testimg::WithThreads(2, [&] {
         for (int type = 1; type <= 3; ++type)
-            for (int shape = 0; shape <= 1; ++shape) {
+            for (int shape = 0; shape <= 2; ++shape) {
                 const TRect r{60 + 7 * type, 40 + 5 * shape, 150 - shape, 100 + type};
                 EXPECT_TRUE(Rendered(src, type, 5, 5, shape, r) ==
                             Reference(src, type, 5, 5, shape, r))
                     << type << " " << shape;
             }
     });
+}
+
+// The shape is drawn into a cut-out at shifted coordinates: far from the origin it must
+// still land on the same pixels as on the whole picture.
+TEST(BackgroundBlur, ShapesFarFromTheOriginLandOnTheSamePixels) {
+    const TBitmap32 src = RandomImage(1500, 1000, 13, 0);
+    for (int shape = 0; shape <= 2; ++shape) {
+        const TRect r{701 + shape, 433, 1411, 871 - shape};
+        EXPECT_TRUE(Rendered(src, 3, 1, 1, shape, r) == Reference(src, 3, 1, 1, shape, r)) << shape;
+    }
 }
 
 TEST(BackgroundBlur, InsideSharpOutsideBlurredAlphaKept) {
