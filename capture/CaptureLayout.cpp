@@ -1,5 +1,7 @@
 #include "CaptureLayout.h"
 
+#include "PixelKernels.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -127,16 +129,10 @@ QRect ResizeSelection(const QRect& s, TSelectionSide side, QPoint p) {
 }
 
 void DimPixels(const TColor32* source, TColor32* dest, std::size_t count) {
-    // Red and blue in one multiply, green in another; (t + (t >> 8)) >> 8 with
-    // t = c × a + 128 is round(c × a / 255) for every 8-bit c and a.
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t c = source[i];
-        std::uint32_t rb = (c & 0x00FF00FFu) * kDimAlpha + 0x00800080u;
-        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        std::uint32_t g = (c & 0x0000FF00u) * kDimAlpha + 0x00008000u;
-        g = ((g + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
-        dest[i] = 0xFF000000u | rb | g;
-    }
+    constexpr std::size_t kChunk = 1 << 20; // the row kernels count in int
+    for (std::size_t done = 0; done < count; done += kChunk)
+        pixelkernels::OverBlackRow(source + done, dest + done, int(std::min(kChunk, count - done)),
+                                   kDimAlpha);
 }
 
 const char* const kCaptureSaveFilter =

@@ -3,6 +3,7 @@
 #include "Blend32.h"
 #include "BoxBlur.h"
 #include "GradientMasks.h"
+#include "PixelKernels.h"
 #include "PixelOps.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@ namespace {
 
 typedef std::uint8_t V16b __attribute__((vector_size(16)));
 typedef std::uint16_t V16w __attribute__((vector_size(32)));
-typedef std::uint32_t V4u __attribute__((vector_size(16)));
 
 template <class V> inline V Load(const void* p) {
     V v;
@@ -26,20 +26,6 @@ template <class V> inline V Load(const void* p) {
 }
 template <class V> inline void Store(void* p, V v) {
     std::memcpy(p, &v, sizeof v);
-}
-
-// x div 255 for 0 <= x <= 65025, without a division (the vector loop below writes
-// the same expression out).
-constexpr std::uint32_t Div255Trunc(std::uint32_t x) {
-    return (x + 1 + (x >> 8)) >> 8;
-}
-
-inline TColor32 MixPixel(TColor32 f, TColor32 b, std::uint32_t m) {
-    const std::uint32_t im = 255 - m;
-    TColor32 out = f & 0xFF000000u;
-    for (int shift = 0; shift < 24; shift += 8)
-        out |= Div255Trunc(((f >> shift) & 0xFF) * m + ((b >> shift) & 0xFF) * im) << shift;
-    return out;
 }
 
 // One brush stamp onto the mask, as the toolkit's blend of an opaque grey with weight
@@ -106,21 +92,7 @@ void SoftDisc(TBitmap32& bitmap, float feather, float radius, float cy, float cx
 
 void BrushMixRow(const TColor32* fg, const TColor32* bg, const std::uint8_t* mask, TColor32* out,
                  int n) {
-    int i = 0;
-    // Four pixels a round, sixteen channels in 16-bit lanes; alpha comes from fg.
-    const V16b alphaLanes = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
-    for (; i + 4 <= n; i += 4) {
-        const V16b f = Load<V16b>(fg + i);
-        const V16b b = Load<V16b>(bg + i);
-        const V4u m4 = V4u{mask[i], mask[i + 1], mask[i + 2], mask[i + 3]} * 0x01010101u;
-        const V16w m = __builtin_convertvector((V16b)m4, V16w);
-        const V16w x =
-            m * __builtin_convertvector(f, V16w) + (255 - m) * __builtin_convertvector(b, V16w);
-        const V16b mixed = __builtin_convertvector((x + 1 + (x >> 8)) >> 8, V16b);
-        Store(out + i, (mixed & ~alphaLanes) | (f & alphaLanes));
-    }
-    for (; i < n; ++i)
-        out[i] = MixPixel(fg[i], bg[i], mask[i]);
+    pixelkernels::MaskMixRow(fg, bg, mask, out, n);
 }
 
 // --- TEffectBrush ----------------------------------------------------------------------

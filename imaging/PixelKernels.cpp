@@ -49,6 +49,15 @@ void DesaturateRow(TColor32* row, int n) {
     PIXMORA_DISPATCH(DesaturateRow, row, n);
 }
 
+void OverBlackRow(const TColor32* src, TColor32* dst, int n, unsigned factor) {
+    PIXMORA_DISPATCH(OverBlackRow, src, dst, n, factor);
+}
+
+void MaskMixRow(const TColor32* fg, const TColor32* bg, const std::uint8_t* mask, TColor32* out,
+                int n) {
+    PIXMORA_DISPATCH(MaskMixRow, fg, bg, mask, out, n);
+}
+
 #undef PIXMORA_DISPATCH
 
 } // namespace pixmora::pixelkernels

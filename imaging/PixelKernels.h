@@ -1,10 +1,12 @@
 #pragma once
-// Internal to the point operations: vectorised row kernels for the operations that go
-// through a colour model per pixel, in one variant per instruction set (the one of
-// simd::Current() runs). Each gives exactly what the scalar model functions of
-// ColorSpace.h give; src may equal dst.
+// Vectorised row kernels of the point operations (and the capture overlay's dimming), in
+// one variant per instruction set (the one of simd::Current() runs). The colour-model
+// kernels give exactly what the scalar model functions of ColorSpace.h give; src may
+// equal dst.
 
 #include "Color32.h"
+
+#include <cstdint>
 
 namespace pixmora::pixelkernels {
 
@@ -26,5 +28,12 @@ void HlsRow(const TColor32* colours, const TColor32* lightSource, const TColor32
 void AdjustHsvRow(const TColor32* src, TColor32* dst, int n, int dh, int ds, int dv);
 // Luma into all three channels, transparent and gray pixels kept.
 void DesaturateRow(TColor32* row, int n);
+// Each colour channel c becomes round(c × factor / 255) (factor 0..255), alpha 255:
+// the picture at that opacity over black. src may equal dst.
+void OverBlackRow(const TColor32* src, TColor32* dst, int n, unsigned factor);
+// out = (m·fg + (255 − m)·bg) div 255 for red, green and blue, out alpha = fg alpha;
+// `bg` may be `out`.
+void MaskMixRow(const TColor32* fg, const TColor32* bg, const std::uint8_t* mask, TColor32* out,
+                int n);
 
 } // namespace pixmora::pixelkernels

@@ -24,7 +24,7 @@ template <class V> inline void Store(void* p, V v) {
 }
 template <class V, class T> inline V Splat(T x) {
     V v;
-    for (int i = 0; i < kLanes; ++i)
+    for (unsigned i = 0; i < sizeof(V) / sizeof(v[0]); ++i)
         v[i] = x;
     return v;
 }
@@ -407,5 +407,63 @@ void AdjustHsvRow(const TColor32* src, TColor32* dst, int n, int dh, int ds, int
         const THSVi x = ColorToHSV(src[i]);
         dst[i] = HSVToColor(ClampRange(x.h + dh, 0, 360), Clamp255(x.s + ds), Clamp255(x.v + dv),
                             AlphaComponent(src[i]));
+    }
+}
+
+// 16-bit lanes, one per channel byte: t = c × factor + 128 and t + (t >> 8) stay below
+// 2^16, and (t + (t >> 8)) >> 8 is round(c × factor / 255).
+inline void OverBlackRow(const TColor32* src, TColor32* dst, int n, unsigned factor) {
+    typedef std::uint8_t VB __attribute__((vector_size(kVectorBytes / 2)));
+    typedef std::uint16_t VW __attribute__((vector_size(kVectorBytes)));
+    typedef std::uint32_t VP __attribute__((vector_size(kVectorBytes / 2)));
+    constexpr int kPixels = kVectorBytes / 8;
+    const VW f = Splat<VW>(std::uint16_t(factor)), half = Splat<VW>(std::uint16_t(128));
+    const VP opaque = Splat<VP>(0xFF000000u);
+    int i = 0;
+    for (; i + kPixels <= n; i += kPixels) {
+        const VW t = __builtin_convertvector(Load<VB>(src + i), VW) * f + half;
+        const VW q = (t + (t >> 8)) >> 8;
+        Store(dst + i, (VP) __builtin_convertvector(q, VB) | opaque);
+    }
+    for (; i < n; ++i) {
+        const TColor32 c = src[i];
+        TColor32 out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const unsigned t = ((c >> shift) & 0xFFu) * factor + 128;
+            out |= ((t + (t >> 8)) >> 8) << shift;
+        }
+        dst[i] = out;
+    }
+}
+
+// out = (m·fg + (255 − m)·bg) div 255 per colour channel, alpha from fg; 16-bit lanes
+// (the sum stays below 2^16), x div 255 = (x + 1 + (x >> 8)) >> 8.
+inline void MaskMixRow(const TColor32* fg, const TColor32* bg, const std::uint8_t* mask,
+                       TColor32* out, int n) {
+    typedef std::uint8_t VB __attribute__((vector_size(kVectorBytes / 2)));
+    typedef std::uint16_t VW __attribute__((vector_size(kVectorBytes)));
+    typedef std::uint32_t VP __attribute__((vector_size(kVectorBytes / 2)));
+    constexpr int kPixels = kVectorBytes / 8;
+    const VP alpha = Splat<VP>(0xFF000000u);
+    int i = 0;
+    for (; i + kPixels <= n; i += kPixels) {
+        VP spread;
+        for (int k = 0; k < kPixels; ++k)
+            spread[k] = mask[i + k] * 0x01010101u;
+        const VW m = __builtin_convertvector((VB)spread, VW);
+        const VP f = Load<VP>(fg + i);
+        const VW x = m * __builtin_convertvector((VB)f, VW) +
+                     (255 - m) * __builtin_convertvector(Load<VB>(bg + i), VW);
+        const VB mixed = __builtin_convertvector((x + 1 + (x >> 8)) >> 8, VB);
+        Store(out + i, ((VP)mixed & ~alpha) | (f & alpha));
+    }
+    for (; i < n; ++i) {
+        const std::uint32_t m = mask[i], f = fg[i], b = bg[i];
+        TColor32 o = f & 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const std::uint32_t x = ((f >> shift) & 0xFFu) * m + ((b >> shift) & 0xFFu) * (255 - m);
+            o |= ((x + 1 + (x >> 8)) >> 8) << shift;
+        }
+        out[i] = o;
     }
 }

@@ -6,6 +6,8 @@
 #include "GaussianFilter.h"
 #include "GradientMasks.h"
 #include "PixelOps.h"
+#include "SimdLevel.h"
+#include "SimdTestLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace pixmora;
@@ -221,7 +224,7 @@ TEST(EffectBrush, SettersClampAndBadSourcesThrow) {
 
 // --- mixing ------------------------------------------------------------------------------
 
-TEST(BrushMix, MatchesThePlainFormulaForEveryMaskAndRowLength) {
+void ExpectMixMatchesFormula() {
     std::mt19937 rng(5);
     for (int n : {1, 3, 4, 5, 17, 256}) {
         std::vector<TColor32> fg(n), bg(n), out(n);
@@ -251,6 +254,17 @@ TEST(BrushMix, MatchesThePlainFormulaForEveryMaskAndRowLength) {
             for (int m = 0; m < 256; ++m)
                 ASSERT_EQ(out[m], RefMix(fg[m], bg[m], m));
         }
+}
+
+// Each instruction set of the mix kernel.
+TEST(BrushMix, MatchesThePlainFormulaForEveryMaskAndRowLength) {
+    for (const std::string& level : test::SimdLevelsToTest()) {
+        simd::SetLevel(level.c_str());
+        SCOPED_TRACE(level);
+        ExpectMixMatchesFormula();
+        if (HasFatalFailure()) break;
+    }
+    simd::SetLevel("best");
 }
 
 // A paint run of random strokes, played on the brush and on the reference at the

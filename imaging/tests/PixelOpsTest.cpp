@@ -4,6 +4,7 @@
 
 #include "BlendModes.h"
 #include "ParallelRows.h"
+#include "PixelKernels.h"
 #include "SimdLevel.h"
 #include "SimdTestLevels.h"
 
@@ -271,6 +272,28 @@ TEST(PixelOps, InPlaceOperationsMatchReference) {
                     return;
                 }
             }
+    }
+    simd::SetLevel("best");
+}
+
+// Every channel value with every factor, at each instruction set, against the rounded
+// quotient; 259 pixels a row so each set also runs its scalar tail.
+TEST(PixelOps, OverBlackRowIsTheRoundedProductForEveryValueAndFactor) {
+    std::vector<TColor32> row, out(259);
+    for (int v = 0; v < 259; ++v)
+        row.push_back(Color32(v % 256, 255 - v % 256, (v * 7) % 256, v % 256));
+    for (const std::string& set : test::SimdLevelsToTest()) {
+        simd::SetLevel(set.c_str());
+        for (unsigned factor = 0; factor < 256; ++factor) {
+            pixelkernels::OverBlackRow(row.data(), out.data(), int(row.size()), factor);
+            auto scaled = [&](int c) { return int(std::lround(c * double(factor) / 255.0)); };
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const TColor32 c = row[i];
+                ASSERT_EQ(out[i], Color32(scaled(RedComponent(c)), scaled(GreenComponent(c)),
+                                          scaled(BlueComponent(c)), 255))
+                    << set << " factor " << factor << " pixel " << i;
+            }
+        }
     }
     simd::SetLevel("best");
 }
