@@ -23,8 +23,14 @@ const char* const kSoftFocusHelp =
     "  --radius R       blur radius 1 to 100, rounded to a whole number (default 5)\n"
     "  --feather R      soft edge 1 to 100 (default 5)\n";
 
-const char* const kFillLightHelp = "usage: pixmora-cli filllight INPUT... -o OUTPUT --intensity N\n"
-                                   "  --intensity N    0 to 100; 0 leaves the picture as it is\n";
+const char* const kFillLightHelp =
+    "usage: pixmora-cli filllight INPUT... -o OUTPUT --intensity N [flags]\n"
+    "  --intensity N    0 to 100; 0 leaves the picture as it is\n"
+    "  --select S       only inside an ellipse, rectangle, roundrect or lasso\n"
+    "                   (default: the whole picture)\n"
+    "  --rect L,T,R,B   the shape's rectangle in picture pixels, right and bottom exclusive\n"
+    "                   (default: the middle third)\n"
+    "  --points X,Y,... the lasso's outline in picture pixels, closed back to the first\n";
 
 namespace {
 
@@ -92,13 +98,68 @@ int SoftFocusCmd(const std::vector<std::string>& words) {
 
 int FillLightCmd(const std::vector<std::string>& words) {
     const TAdjustParam& p = TFillLightParams::kIntensity;
-    Args a(words, {std::string(p.name)}, {});
+    Args a(words, {std::string(p.name), "select", "rect", "points"}, {});
     if (!a.Has(std::string(p.name))) UsageError("give --intensity N (0 to 100)");
     const int intensity =
         a.Int(std::string(p.name), int(p.defaultValue), int(p.minimum), int(p.maximum));
+
+    enum class Region { Whole, Shape, Lasso } region = Region::Whole;
+    TShapeKind kind = TShapeKind::Ellipse;
+    if (a.Has("select")) {
+        const std::string s = a.Text("select");
+        if (s == "ellipse")
+            region = Region::Shape, kind = TShapeKind::Ellipse;
+        else if (s == "rectangle")
+            region = Region::Shape, kind = TShapeKind::Rectangle;
+        else if (s == "roundrect")
+            region = Region::Shape, kind = TShapeKind::RoundRect;
+        else if (s == "lasso")
+            region = Region::Lasso;
+        else
+            UsageError("--select: unknown selection '" + s +
+                       "' (ellipse, rectangle, roundrect, lasso)");
+    }
+    if (a.Has("rect") && region != Region::Shape)
+        UsageError("--rect goes with --select ellipse, rectangle or roundrect");
+    if (a.Has("points") && region != Region::Lasso) UsageError("--points goes with --select lasso");
+    const bool hasRect = a.Has("rect");
+    const TRect rect = hasRect ? ParseRect(a.Text("rect")) : TRect{};
+    TLassoPoints lasso;
+    if (region == Region::Lasso) {
+        if (!a.Has("points")) UsageError("--select lasso needs --points X,Y,...");
+        for (const TPoint& pt : ParsePoints(a.Text("points"), "points"))
+            lasso.Append(pt, true);
+        if (lasso.Count() < 3 || !lasso.CanClose())
+            UsageError("--points: a lasso needs at least three points, not all the same");
+    }
+
     return RunBatch(a, a.Positional(), [&](TBitmap32& image) {
         // As the dialog: nothing at 0, the glow above it.
-        if (intensity > 0) LightenGlow(image, intensity);
+        if (intensity == 0) return;
+        const int w = image.Width(), h = image.Height();
+        if (region == Region::Whole) {
+            LightenGlow(image, intensity);
+            return;
+        }
+        TBitmap32 mask(w, h);
+        if (region == Region::Shape) {
+            const TRect r = hasRect ? rect : InitialShapeRect(w, h);
+            if (r.Left < 0 || r.Top < 0 || r.Right > w || r.Bottom > h)
+                ProcessingError("--rect " + a.Text("rect") + " does not lie inside the " +
+                                std::to_string(w) + "x" + std::to_string(h) + " picture");
+            DrawShapeMask(mask, kind, r);
+        } else {
+            for (const TLassoPoint& pt : lasso.ImagePoints())
+                if (pt.X < 0 || pt.Y < 0 || pt.X >= w || pt.Y >= h)
+                    ProcessingError("--points: " + std::to_string(pt.X) + "," +
+                                    std::to_string(pt.Y) + " lies outside the " +
+                                    std::to_string(w) + "x" + std::to_string(h) + " picture");
+            lasso.DrawMask(mask);
+        }
+        // The selection's way: the glow on a copy, taken inside the region only.
+        TBitmap32 processed = image;
+        LightenGlow(processed, intensity);
+        CommitSelection(image, image, processed, mask);
     });
 }
 
