@@ -2,6 +2,7 @@
 
 #include "BrushCommand.h"
 #include "SelectCropCommand.h"
+#include "SoftFocusCommands.h"
 #include "WarpCommand.h"
 
 #include "ApplyImage.h"
@@ -485,6 +486,8 @@ const std::vector<Command>& Commands() {
          "usage: pixmora-cli motion-blur INPUT... -o OUTPUT [flags]\n"
          "angle: 0 horizontal, 90 and -90 vertical, positive angles rising to the right\n",
          MotionBlurCmd},
+        {"softfocus", "sharp inside a shape, blurred around it", kSoftFocusHelp, SoftFocusCmd},
+        {"filllight", "brighten the picture with a glow", kFillLightHelp, FillLightCmd},
         {"sharpen", "sharpen with a 3x3 kernel",
          "usage: pixmora-cli sharpen INPUT... -o OUTPUT [flags]\n"
          "kind: 0 soft (28 centre, /16), 1 strong (6 centre, /2)\n",

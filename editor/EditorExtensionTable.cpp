@@ -13,6 +13,7 @@
 #include "FilterDialogs.h"
 #include "PicSelectionRunner.h"
 #include "ScreenCaptureRunner.h"
+#include "SoftFocusRunners.h"
 #include "TfrmImageWarp.h"
 #include "TfrmSpecialObj.h"
 #include "TfrmTranslate.h"
@@ -67,6 +68,7 @@ void InstallFilterDialogs(TEditorCommandTable& table) {
 void InstallBeautifyDialogs(TEditorCommandTable& table) {
     (void)table;
     InstallBrushDialogRunners(table);
+    InstallSoftFocusRunners(table);
     table.Register("ActImageWarp", RunImageWarp);
 }
 
