@@ -27,11 +27,8 @@ namespace {
 // Screen capture, picture selection, draw object, translator.
 void InstallToolWindows(TEditorCommandTable& table) {
     table.Register("ActScreenCapture", RunScreenCapture);
-<<<<<<< HEAD
-    table.Register("ActDrawObject", RunDrawObject);
-=======
     table.Register("ActSelection", RunPictureSelection);
->>>>>>> sel
+    table.Register("ActDrawObject", RunDrawObject);
     table.Register("ActTranslate", [](TEditorHost& host) {
         {
             TfrmTranslate window(host.DialogParent());
