@@ -30,8 +30,7 @@ std::string Size(const TBitmap32& image) {
 
 int SelectCropCmd(const std::vector<std::string>& words) {
     Args a(words, {"rect", "points"}, {});
-    if (a.Positional().empty())
-        UsageError("name a shape (ellipse, rectangle, roundrect, lasso)");
+    if (a.Positional().empty()) UsageError("name a shape (ellipse, rectangle, roundrect, lasso)");
     const std::string& name = a.Positional()[0];
     Kind kind;
     if (name == "ellipse")
@@ -54,8 +53,7 @@ int SelectCropCmd(const std::vector<std::string>& words) {
         points = ParsePoints(a.Text("points"), "points");
         if (points.size() < 3) UsageError("--points: a lasso needs at least three points");
     } else {
-        if (a.Has("points"))
-            UsageError("--points is for the lasso; shapes take --rect");
+        if (a.Has("points")) UsageError("--points is for the lasso; shapes take --rect");
         if (a.Has("rect")) {
             const std::vector<TPoint> corners = ParsePoints(a.Text("rect"), "rect");
             if (corners.size() != 2) UsageError("--rect needs X1,Y1,X2,Y2");
@@ -76,9 +74,8 @@ int SelectCropCmd(const std::vector<std::string>& words) {
                 TLassoPoints lasso;
                 for (const TPoint& p : points) {
                     if (!PtInRect(image.BoundsRect(), p))
-                        ProcessingError("point " + std::to_string(p.X) + "," +
-                                        std::to_string(p.Y) + " lies outside the " + Size(image) +
-                                        " picture");
+                        ProcessingError("point " + std::to_string(p.X) + "," + std::to_string(p.Y) +
+                                        " lies outside the " + Size(image) + " picture");
                     lasso.Append(p, true);
                 }
                 lasso.DrawMask(mask);
@@ -86,8 +83,8 @@ int SelectCropCmd(const std::vector<std::string>& words) {
             } else {
                 const TRect r = haveRect ? rect : InitialShapeRect(image.Width(), image.Height());
                 if (r.Right > image.Width() || r.Bottom > image.Height())
-                    ProcessingError("the rectangle reaches outside the " +
-                                    Size(image) + " picture");
+                    ProcessingError("the rectangle reaches outside the " + Size(image) +
+                                    " picture");
                 const TShapeKind shape = kind == Kind::Ellipse     ? TShapeKind::Ellipse
                                          : kind == Kind::Rectangle ? TShapeKind::Rectangle
                                                                    : TShapeKind::RoundRect;

@@ -28,8 +28,8 @@ TBitmap32 ShotPhoto() {
 void Save(QWidget& w, const QString& name) {
     QTest::qWait(300);
     const QString scale = QString::number(qRound(w.devicePixelRatioF() * 100));
-    w.grab().save(QDir(qEnvironmentVariable("PIXMORA_SHOT_DIR"))
-                      .filePath(name + "-" + scale + ".png"));
+    w.grab().save(
+        QDir(qEnvironmentVariable("PIXMORA_SHOT_DIR")).filePath(name + "-" + scale + ".png"));
 }
 
 } // namespace
