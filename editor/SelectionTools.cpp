@@ -1,7 +1,9 @@
 #include "SelectionTools.h"
 
 #include "AdjustParams.h"
+#include "GradientMasks.h"
 #include "ImageView.h"
+#include "QtBridge.h"
 #include "ViewLayers.h"
 
 #include <QPainter>
@@ -469,6 +471,21 @@ void TLassoSelection::PaintHandles(QPainter& p, const QRect& bitmapRect) {
             if (v.IsKey) circle(v);
     }
     p.restore();
+}
+
+void PaintSelectionBackdrop(QPainter& p, const QRect& viewRect, const QRect& bitmapRect,
+                            bool hasPicture) {
+    static const QImage checker = [] {
+        TBitmap32 tile(16, 16);
+        CheckerFill(tile, tile.BoundsRect(), false);
+        return WrapImage(tile).copy();
+    }();
+    p.fillRect(viewRect, QColor(0xC0, 0xC0, 0xC0));
+    if (!hasPicture) return;
+    p.drawTiledPixmap(bitmapRect, QPixmap::fromImage(checker));
+    p.setPen(Qt::black);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(bitmapRect.adjusted(-1, -1, 0, 0));
 }
 
 } // namespace pixmora

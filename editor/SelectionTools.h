@@ -203,4 +203,9 @@ private:
     std::function<void(const TViewMouseEvent&)> oldDown_, oldMove_, oldUp_;
 };
 
+// The work view behind the selection dialogs' picture: grey 0xFFC0C0C0 over `viewRect`,
+// 8-pixel checker squares under the picture and a black frame one pixel outside it.
+void PaintSelectionBackdrop(QPainter& p, const QRect& viewRect, const QRect& bitmapRect,
+                            bool hasPicture);
+
 } // namespace pixmora

@@ -39,16 +39,6 @@ struct TBusyCursor {
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
-// One tile of the 8-pixel checker the transparent parts show.
-const QImage& CheckerTile() {
-    static const QImage tile = [] {
-        TBitmap32 b(16, 16);
-        CheckerFill(b, b.BoundsRect(), false);
-        return WrapImage(b).copy();
-    }();
-    return tile;
-}
-
 void CopyPixels(const TBitmap32& from, TBitmap32& to) {
     if (to.Width() != from.Width() || to.Height() != from.Height())
         to.SetSize(from.Width(), from.Height());
@@ -191,12 +181,8 @@ bool TfrmLighten::LoadImage(const TBitmap32& picture) {
 }
 
 void TfrmLighten::PaintBackground(QPainter& p, const QRect& bitmapRect) {
-    p.fillRect(ImgvwWorkArea_->rect(), QColor(0xC0, 0xC0, 0xC0));
-    if (ImgvwWorkArea_->Bitmap().Empty()) return;
-    p.drawTiledPixmap(bitmapRect, QPixmap::fromImage(CheckerTile()));
-    p.setPen(Qt::black);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(bitmapRect.adjusted(-1, -1, 0, 0));
+    PaintSelectionBackdrop(p, ImgvwWorkArea_->rect(), bitmapRect,
+                           !ImgvwWorkArea_->Bitmap().Empty());
 }
 
 TShapeSelection* TfrmLighten::ShapeSelection() const {

@@ -28,15 +28,6 @@ constexpr int kSmallestSide = 16; // pictures this small or smaller get no selec
 // The language table is fixed; this message is in English.
 const char* const kTooLarge = "The picture is too large for a selection.";
 
-// 8-pixel checker squares, white at the top left, as a tile to repeat.
-const QImage& CheckerTile() {
-    static const QImage tile = [] {
-        TBitmap32 b(16, 16);
-        CheckerFill(b, b.BoundsRect(), false);
-        return WrapImage(b).copy();
-    }();
-    return tile;
-}
 } // namespace
 
 TfrmPicSelection::TfrmPicSelection(QWidget* parent) : QDialog(parent) {
@@ -133,12 +124,8 @@ TfrmPicSelection::~TfrmPicSelection() {
 }
 
 void TfrmPicSelection::PaintBackground(QPainter& p, const QRect& bitmapRect) {
-    p.fillRect(ImgvwWorkArea_->rect(), QColor(0xC0, 0xC0, 0xC0));
-    if (ImgvwWorkArea_->Bitmap().Empty()) return;
-    p.drawTiledPixmap(bitmapRect, QPixmap::fromImage(CheckerTile()));
-    p.setPen(Qt::black);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(bitmapRect.adjusted(-1, -1, 0, 0));
+    PaintSelectionBackdrop(p, ImgvwWorkArea_->rect(), bitmapRect,
+                           !ImgvwWorkArea_->Bitmap().Empty());
 }
 
 const TBitmap32& TfrmPicSelection::WorkImage() const {
