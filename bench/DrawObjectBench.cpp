@@ -5,8 +5,8 @@
 #include "DrawObjects.h"
 #include "ImageView.h"
 #include "SceneShapes.h"
-#include "TObjInspectorDO.h"
-#include "TfrmSpecialObj.h"
+#include "DrawObjectGrid.h"
+#include "DrawObjectWindow.h"
 
 #include <QApplication>
 #include <QTreeView>

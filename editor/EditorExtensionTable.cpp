@@ -15,7 +15,7 @@
 #include "ScreenCaptureRunner.h"
 #include "SoftFocusRunners.h"
 #include "TfrmImageWarp.h"
-#include "TfrmSpecialObj.h"
+#include "DrawObjectWindow.h"
 #include "TfrmTranslate.h"
 
 #include <QLayout>

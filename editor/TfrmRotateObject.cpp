@@ -2,7 +2,7 @@
 
 #include "Language.h"
 #include "QtText.h"
-#include "TfrmSpecialObj.h"
+#include "DrawObjectWindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -8,8 +8,8 @@
 #include "EditorTestSupport.h"
 #include "ImageView.h"
 #include "SceneProperties.h"
-#include "TObjInspectorDO.h"
-#include "TfrmSpecialObj.h"
+#include "DrawObjectGrid.h"
+#include "DrawObjectWindow.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -44,7 +44,7 @@ QWidget* OpenEditor(QTreeView* tree, const QModelIndex& index) {
     return nullptr;
 }
 
-class ObjInspector : public ::testing::Test {
+class DrawObjectGrid : public ::testing::Test {
 protected:
     void SetUp() override {
         grid_.resize(360, 420);
@@ -63,7 +63,7 @@ protected:
     int changes_ = 0;
 };
 
-TEST_F(ObjInspector, RowsNestingAndLook) {
+TEST_F(DrawObjectGrid, RowsNestingAndLook) {
     QTreeView* tree = grid_.Tree();
     EXPECT_EQ(tree->indentation(), 14);
     EXPECT_TRUE(tree->alternatingRowColors());
@@ -101,7 +101,7 @@ TEST_F(ObjInspector, RowsNestingAndLook) {
     EXPECT_GT(shot.pixelColor(list.left() + 3 + 15 + 6, list.center().y()).green(), 120);
 }
 
-TEST_F(ObjInspector, EnterCommitsEscapeRevertsAndUneditedRowsStay) {
+TEST_F(DrawObjectGrid, EnterCommitsEscapeRevertsAndUneditedRowsStay) {
     auto* edit = qobject_cast<QLineEdit*>(Edit("Integer"));
     ASSERT_NE(edit, nullptr);
     edit->selectAll();
@@ -138,7 +138,7 @@ TEST_F(ObjInspector, EnterCommitsEscapeRevertsAndUneditedRowsStay) {
     EXPECT_EQ(fixture_.text, "World");
 }
 
-TEST_F(ObjInspector, TextARowRefusesKeepsTheOldValue) {
+TEST_F(DrawObjectGrid, TextARowRefusesKeepsTheOldValue) {
     auto* model = grid_.Model();
     const struct {
         const char* row;
@@ -161,7 +161,7 @@ TEST_F(ObjInspector, TextARowRefusesKeepsTheOldValue) {
     QLocale::setDefault(QLocale::c());
 }
 
-TEST_F(ObjInspector, EditorsByType) {
+TEST_F(DrawObjectGrid, EditorsByType) {
     auto* style = qobject_cast<QComboBox*>(Edit("Style"));
     ASSERT_NE(style, nullptr);
     const TPropInfo* info = FindProperty(PublishedProperties(fixture_), "Style");
@@ -199,7 +199,7 @@ TEST_F(ObjInspector, EditorsByType) {
     EXPECT_EQ(Shown("Color"), "$44112233");
 }
 
-TEST_F(ObjInspector, RefreshKeepsEditorsAndExpandedRows) {
+TEST_F(DrawObjectGrid, RefreshKeepsEditorsAndExpandedRows) {
     int resets = 0;
     QObject::connect(grid_.Model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
     grid_.Tree()->collapse(grid_.Model()->IndexOf("Pen", 0));
@@ -217,7 +217,7 @@ TEST_F(ObjInspector, RefreshKeepsEditorsAndExpandedRows) {
 
 // --- in the window --------------------------------------------------------------------
 
-class InspectorInWindow : public ::testing::Test {
+class DrawObjectGridInWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         QApplication::clipboard()->clear();
@@ -229,7 +229,7 @@ protected:
     TfrmSpecialObj d_;
 };
 
-TEST_F(InspectorInWindow, InASplitterAndFollowingHandleDrags) {
+TEST_F(DrawObjectGridInWindow, InASplitterAndFollowingHandleDrags) {
     EXPECT_NE(qobject_cast<QSplitter*>(d_.Inspector()->parentWidget()), nullptr);
     TSceneObject* rect = d_.AddObject(TDrawKind::Rectangle);
     TObjInspectorDO* grid = d_.Inspector();
@@ -255,7 +255,7 @@ TEST_F(InspectorInWindow, InASplitterAndFollowingHandleDrags) {
     EXPECT_EQ(rect->Width(), 150.0);
 }
 
-TEST_F(InspectorInWindow, DelInsideAGridEditorEditsTheText) {
+TEST_F(DrawObjectGridInWindow, DelInsideAGridEditorEditsTheText) {
     TSceneObject* rect = d_.AddObject(TDrawKind::Rectangle);
     TObjInspectorDO* grid = d_.Inspector();
     QTreeView* tree = grid->Tree();

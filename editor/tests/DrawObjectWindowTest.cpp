@@ -10,9 +10,9 @@
 #include "Language.h"
 #include "SceneObjects.h"
 #include "SceneShapes.h"
-#include "TObjInspectorDO.h"
+#include "DrawObjectGrid.h"
 #include "TfrmRotateObject.h"
-#include "TfrmSpecialObj.h"
+#include "DrawObjectWindow.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -36,7 +36,7 @@ TBitmap32 Photo(int w, int h) {
     return b;
 }
 
-class SpecialObj : public ::testing::Test {
+class DrawObjectWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         QApplication::clipboard()->clear();
@@ -89,7 +89,7 @@ protected:
     std::vector<std::string> warnings_;
 };
 
-TEST_F(SpecialObj, CaptionsMenusShortcutsAndToolRow) {
+TEST_F(DrawObjectWindow, CaptionsMenusShortcutsAndToolRow) {
     EXPECT_EQ(d_->windowTitle(), QString::fromStdString(lang::STR_SPEICAL_OBJ));
     QStringList menus;
     for (QAction* a : d_->MenuBar()->actions())
@@ -119,7 +119,7 @@ TEST_F(SpecialObj, CaptionsMenusShortcutsAndToolRow) {
         EXPECT_NE(d_->findChild<QPushButton*>(b), nullptr) << b;
 }
 
-TEST_F(SpecialObj, AddingPlacesAtThePopupPointSelectsAndFills) {
+TEST_F(DrawObjectWindow, AddingPlacesAtThePopupPointSelectsAndFills) {
     TSceneObject* rect = AddAt(TDrawKind::Rectangle, {30, 40});
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->Position(), QPointF(30, 40));
@@ -145,7 +145,7 @@ TEST_F(SpecialObj, AddingPlacesAtThePopupPointSelectsAndFills) {
     EXPECT_EQ(d_->PopupPoint(), QPoint(120, 100));
 }
 
-TEST_F(SpecialObj, GraphicAsksForAFileAndNothingIsAddedWhenCancelledOrRefused) {
+TEST_F(DrawObjectWindow, GraphicAsksForAFileAndNothingIsAddedWhenCancelledOrRefused) {
     EXPECT_EQ(d_->AddObject(TDrawKind::Graphic), nullptr);
     EXPECT_EQ(openAsked_, 1);
     QTemporaryDir dir;
@@ -167,7 +167,7 @@ TEST_F(SpecialObj, GraphicAsksForAFileAndNothingIsAddedWhenCancelledOrRefused) {
     EXPECT_TRUE(d_->Action("actChangeImage")->isEnabled());
 }
 
-TEST_F(SpecialObj, ClicksWithCtrlAndShift) {
+TEST_F(DrawObjectWindow, ClicksWithCtrlAndShift) {
     TSceneObject* a = AddAt(TDrawKind::Rectangle, {10, 10});
     TSceneObject* b = AddAt(TDrawKind::Ellipse, {200, 10});
     TSceneObject* c = AddAt(TDrawKind::Rectangle, {10, 150});
@@ -191,7 +191,7 @@ TEST_F(SpecialObj, ClicksWithCtrlAndShift) {
     EXPECT_EQ(view_->LayerCount(), 3);
 }
 
-TEST_F(SpecialObj, RubberBandUnderFivePixelsBothWaysIsIgnored) {
+TEST_F(DrawObjectWindow, RubberBandUnderFivePixelsBothWaysIsIgnored) {
     TSceneObject* a = AddAt(TDrawKind::Rectangle, {100, 100});
     AddAt(TDrawKind::Rectangle, {300, 250});
     d_->ClearSelection();
@@ -218,7 +218,7 @@ TEST_F(SpecialObj, RubberBandUnderFivePixelsBothWaysIsIgnored) {
     EXPECT_EQ(d_->Inspector()->Object(), nullptr);
 }
 
-TEST_F(SpecialObj, GroupDragMovesCompanionsByTheRoundedTotalOffset) {
+TEST_F(DrawObjectWindow, GroupDragMovesCompanionsByTheRoundedTotalOffset) {
     TSceneObject* a = AddAt(TDrawKind::Rectangle, {10, 10});
     TSceneObject* b = AddAt(TDrawKind::Ellipse, {200, 100});
     TSceneObject* l = AddAt(TDrawKind::Line, {20, 200});
@@ -239,7 +239,7 @@ TEST_F(SpecialObj, GroupDragMovesCompanionsByTheRoundedTotalOffset) {
     EXPECT_EQ(b->Position(), QPointF(223, 117));
 }
 
-TEST_F(SpecialObj, EnabledStatesFollowTheSelection) {
+TEST_F(DrawObjectWindow, EnabledStatesFollowTheSelection) {
     auto enabled = [this](const char* n) { return d_->Action(n)->isEnabled(); };
     for (const char* n : {"actBringFront", "actSendBack", "actCopyObjects", "actDelete",
                           "actRotate", "actExtendLine", "actChangeImage"})
@@ -258,7 +258,7 @@ TEST_F(SpecialObj, EnabledStatesFollowTheSelection) {
     EXPECT_EQ(line->Width(), 100.0);
 }
 
-TEST_F(SpecialObj, FrontBackAndDeleteKeepDesignersOnTop) {
+TEST_F(DrawObjectWindow, FrontBackAndDeleteKeepDesignersOnTop) {
     TSceneObject* a = AddAt(TDrawKind::Rectangle, {10, 10});
     TSceneObject* b = AddAt(TDrawKind::Rectangle, {30, 30});
     d_->Select(a);
@@ -283,7 +283,7 @@ TEST_F(SpecialObj, FrontBackAndDeleteKeepDesignersOnTop) {
     EXPECT_EQ(view_->LayerCount(), 1);
 }
 
-TEST_F(SpecialObj, CopyAndPasteThroughTheClipboard) {
+TEST_F(DrawObjectWindow, CopyAndPasteThroughTheClipboard) {
     TSceneObject* a = AddAt(TDrawKind::Rectangle, {10, 10});
     AddAt(TDrawKind::Line, {100, 100});
     AddAt(TDrawKind::Ellipse, {200, 100});
@@ -309,7 +309,7 @@ TEST_F(SpecialObj, CopyAndPasteThroughTheClipboard) {
     }
 }
 
-TEST_F(SpecialObj, ExtendLineFiftyPixelsAlongItsEnd) {
+TEST_F(DrawObjectWindow, ExtendLineFiftyPixelsAlongItsEnd) {
     TSceneObject* line = AddAt(TDrawKind::Line, {10, 20});
     const auto before = HandlePoints(*line);
     ASSERT_EQ(before.size(), 2u);
@@ -327,7 +327,7 @@ TEST_F(SpecialObj, ExtendLineFiftyPixelsAlongItsEnd) {
     EXPECT_EQ(line->Height(), 0.0);
 }
 
-TEST_F(SpecialObj, RotateAngleKindSetsTheAngleAndCancelRestoresIt) {
+TEST_F(DrawObjectWindow, RotateAngleKindSetsTheAngleAndCancelRestoresIt) {
     TSceneObject* r = AddAt(TDrawKind::Rectangle, {50, 50});
     r->SetRotation(270); // a pasted angle beyond the slider's range
     WhenModal<TfrmRotateObject>([&](TfrmRotateObject& w) {
@@ -352,7 +352,7 @@ TEST_F(SpecialObj, RotateAngleKindSetsTheAngleAndCancelRestoresIt) {
     EXPECT_EQ(r->Rotation(), 45.0);
 }
 
-TEST_F(SpecialObj, RotateOtherKindsTurnsByTheSliderAboutTheCentreAtOpening) {
+TEST_F(DrawObjectWindow, RotateOtherKindsTurnsByTheSliderAboutTheCentreAtOpening) {
     // A star 30 and then 45: 45 in all; Cancel turns it back exactly.
     TSceneObject* star = AddAt(TDrawKind::Star, {200, 100});
     const QRectF starBox = star->BoundsInParent();
@@ -387,7 +387,7 @@ TEST_F(SpecialObj, RotateOtherKindsTurnsByTheSliderAboutTheCentreAtOpening) {
     EXPECT_EQ(HandlePoints(*line), before);
 }
 
-TEST_F(SpecialObj, RenderObjectsDrawsOverTheWorkPictureAndOnTransparentParts) {
+TEST_F(DrawObjectWindow, RenderObjectsDrawsOverTheWorkPictureAndOnTransparentParts) {
     TBitmap32 pic(64, 64, 0x00000000u);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 32; ++x)
@@ -404,7 +404,7 @@ TEST_F(SpecialObj, RenderObjectsDrawsOverTheWorkPictureAndOnTransparentParts) {
     EXPECT_NE(out.Pixel(24, 32), 0xFF2040A0u);
 }
 
-TEST(SpecialObjAlone, WorkPictureWithoutAPictureBeforeLayoutIsNeverEmpty) {
+TEST(DrawObjectWindowAlone, WorkPictureWithoutAPictureBeforeLayoutIsNeverEmpty) {
     TfrmSpecialObj d;
     d.SetWorkPicture(nullptr);
     EXPECT_GT(d.Image()->Bitmap().Width(), 0);

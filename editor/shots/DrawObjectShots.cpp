@@ -8,9 +8,9 @@
 #include "EditorTestSupport.h"
 #include "ImageView.h"
 #include "PictureCodec.h"
-#include "TObjInspectorDO.h"
+#include "DrawObjectGrid.h"
 #include "TfrmRotateObject.h"
-#include "TfrmSpecialObj.h"
+#include "DrawObjectWindow.h"
 
 #include <QDir>
 #include <QMenu>
@@ -38,7 +38,7 @@ void GrabScreen(QWidget& w, const QString& name) {
 
 } // namespace
 
-TEST(SpecialObjShots, Window) {
+TEST(DrawObjectShots, Window) {
     if (ShotDir().isEmpty()) GTEST_SKIP();
     TSceneBitmap photo;
     const QString photoName = qEnvironmentVariable("PIXMORA_SHOT_PHOTO");

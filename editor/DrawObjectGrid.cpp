@@ -1,4 +1,4 @@
-#include "TObjInspectorDO.h"
+#include "DrawObjectGrid.h"
 
 #include "SceneProperties.h"
 

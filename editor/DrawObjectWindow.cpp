@@ -1,4 +1,4 @@
-#include "TfrmSpecialObj.h"
+#include "DrawObjectWindow.h"
 
 #include "DrawObjectLayers.h"
 #include "Icons.h"
@@ -9,7 +9,7 @@
 #include "QtText.h"
 #include "SceneObjects.h"
 #include "SceneShapes.h"
-#include "TObjInspectorDO.h"
+#include "DrawObjectGrid.h"
 #include "TfrmRotateObject.h"
 
 #include <QAction>
