@@ -1,6 +1,7 @@
 // The retouch brushes: one stamp with the repaint of its rectangle in a dialog-sized
 // view at 100 %, a drag of 30 moves, the mix against a plain copy of the same bytes,
 // making each brush on a 12-megapixel photo, and the polish blur against vips.
+#include "BenchApp.h"
 #include "BenchImages.h"
 #include "EffectBrush.h"
 #include "ImageView.h"
@@ -19,16 +20,6 @@
 using namespace pixmora;
 
 namespace {
-
-QApplication& BrushApp() {
-    static int argc = 1;
-    static char name[] = "pixmora-bench";
-    static char* argv[] = {name, nullptr};
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv); // lives for the whole run
-    return *app;
-}
 
 const TBitmap32& Photo(int which) {
     static const TBitmap32 small = bench::MakePhoto(1024, 768);
@@ -64,7 +55,7 @@ struct DialogView {
     TImgView32 view;
     std::unique_ptr<TEffectBrush> brush;
     DialogView(int kind, int picture, int size) {
-        BrushApp();
+        bench::Application();
         view.resize(950, 780);
         view.Bitmap().Assign(Photo(picture));
         view.show();

@@ -6,6 +6,7 @@
 // memcpy of the frame, capture-to-overlay (grab, dimmed copy, list, first complete
 // paint) against ImageMagick's `import -window root` as a child process, and one
 // pointer move (magnifier, hint, mark, repaint of what changed).
+#include "BenchApp.h"
 #include "ScreenSource.h"
 #include "TfrmScreenCap.h"
 
@@ -23,13 +24,7 @@ namespace pixmora {
 namespace {
 
 bool EnsureX11App(benchmark::State& state) {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "pixmora-bench";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-        new QApplication(argc, argv); // lives for the whole run
-    }
+    if (!QCoreApplication::instance()) bench::Application("xcb");
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
         QGuiApplication::platformName() != "xcb") {
         state.SkipWithError("needs an X server (run under xvfb-run)");

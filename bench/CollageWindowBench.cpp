@@ -1,6 +1,7 @@
 // The collage window from construction to its first paint: with an empty data folder
 // (patterns, frames and backgrounds unpacked on the way) and warm (all in place).
 // Offscreen platform; the background step after the first show is included.
+#include "BenchApp.h"
 #include "PackSource.h"
 #include "TfrmDiverUraz.h"
 
@@ -17,16 +18,6 @@ using namespace pixmora;
 
 namespace {
 
-QApplication& WindowApp() {
-    static int argc = 1;
-    static char name[] = "pixmora-bench";
-    static char* argv[] = {name, nullptr};
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv); // lives for the whole run
-    return *app;
-}
-
 // Seen when the window's own painting reaches the screen.
 class FirstPaint : public QObject {
 public:
@@ -38,7 +29,7 @@ public:
 };
 
 void OpenWindow(benchmark::State& state, bool cold) {
-    WindowApp();
+    bench::Application();
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());

@@ -1,12 +1,13 @@
 // The Draw Object window on a 1024 × 768 picture with 200 objects: one move step of
 // 20 selected objects with the repaint, the grid's refresh after a handle change, and
 // a 500-point polygon shown in the grid. Peers in the same run: the repaint alone.
+#include "BenchApp.h"
+#include "DrawObjectGrid.h"
 #include "DrawObjectLayers.h"
+#include "DrawObjectWindow.h"
 #include "DrawObjects.h"
 #include "ImageView.h"
 #include "SceneShapes.h"
-#include "DrawObjectGrid.h"
-#include "DrawObjectWindow.h"
 
 #include <QApplication>
 #include <QTreeView>
@@ -20,19 +21,9 @@ using namespace pixmora;
 
 namespace {
 
-// The windows need a QApplication; the editor's benchmarks make one before main.
-void NeedApplication() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "pixmora-bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv); // lives for the whole run
-}
-
 // The window with 200 objects of the kinds it adds, spread over the picture.
 std::unique_ptr<TfrmSpecialObj> Window() {
-    NeedApplication();
+    bench::Application();
     auto d = std::make_unique<TfrmSpecialObj>();
     d->Prompts().openPicture = [](QWidget*, const std::string&) { return std::string(); };
     d->resize(1400, 900);

@@ -1,5 +1,6 @@
 // The picture editor on a 12-megapixel photo: opening, zooming with a repaint,
 // flattening 50 objects, and the undo snapshot of an edit.
+#include "BenchApp.h"
 #include "PictureCodec.h"
 #include "Scene.h"
 #include "SnapshotCodec.h"
@@ -27,17 +28,7 @@ constexpr int kWidth = 4000, kHeight = 3000;
 
 // Windows need a QApplication; it is made before any benchmark runs, so that other
 // benchmarks that only need a QGuiApplication find one already there.
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "pixmora-bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv); // lives for the whole run
-    }();
-    return *app;
-}
-[[maybe_unused]] const bool kApplicationMade = (App(), true);
+[[maybe_unused]] const bool kApplicationMade = (bench::Application(), true);
 
 // A photo-like 12-megapixel picture: smooth gradients with fine texture, opaque.
 const TSceneBitmap& Photo() {
@@ -100,7 +91,7 @@ struct Editor {
             spread(window.Selected());
         }
     }
-    QApplication& app = App(); // before the window
+    QApplication& app = bench::Application(); // before the window
     TfrmPicDesigner window;
 };
 

@@ -1,6 +1,7 @@
 // A 64 MB pack from the loopback server: our download (streamed to the part file,
 // verified, renamed) against `curl -s -o` fetching the same answer in the same run.
 // Counters: the peak resident memory added while the download ran (MB).
+#include "BenchApp.h"
 #include "LoopbackHttpServer.h"
 #include "TPackDownload.h"
 #include "TestPacks.h"
@@ -19,15 +20,6 @@ using namespace pixmora;
 using namespace pixmora::test;
 
 namespace {
-
-void DownloadApp() {
-    static int argc = 1;
-    static char name[] = "pixmora-bench";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv); // lives for the whole run
-}
 
 // Stored (uncompressed) noise in 4 MB entries after the folder entry: 64 MB in all.
 const std::string& BigPack() {
@@ -73,7 +65,7 @@ void ResetPeak() {
 }
 
 void BM_PackDownload64MB(benchmark::State& state) {
-    DownloadApp();
+    bench::Application();
     const std::string& pack = BigPack();
     LoopbackHttpServer server;
     server.SetDefaultReply(LoopbackReply::Ok(pack));

@@ -1,5 +1,6 @@
 // Repaint time of the vector scene: 200 objects over a 12-megapixel picture, drawn
 // into a 1080 x 707 view (the editor's canvas at its initial window size).
+#include "BenchApp.h"
 #include "Scene.h"
 
 #include <QGuiApplication>
@@ -12,15 +13,6 @@
 namespace pixmora {
 namespace {
 
-void EnsureGuiApp() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "pixmora-bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QGuiApplication(argc, argv); // lives for the whole run
-}
-
 struct Fixture {
     std::unique_ptr<TBackgroundObject> root;
     TImageObject* canvas = nullptr;
@@ -28,7 +20,7 @@ struct Fixture {
     QImage view{1080, 707, QImage::Format_ARGB32_Premultiplied};
 
     explicit Fixture(double zoom) {
-        EnsureGuiApp();
+        bench::Application();
         root = std::make_unique<TBackgroundObject>();
         root->SetBounds(0, 0, 1080, 707);
         TSceneBitmap tile(16, 16, 0xFFF0F0F0u);

@@ -4,6 +4,7 @@
 // is drawn) and an ants tick (only the border repaints). Each on a 1024 × 768 picture
 // at 100 % and on a 12-megapixel one. The peer row repaints the whole view once, the
 // floor of anything that changes every pixel on screen.
+#include "BenchApp.h"
 #include "BenchImages.h"
 #include "ImageView.h"
 #include "SelectionTools.h"
@@ -19,16 +20,6 @@ using namespace pixmora;
 
 namespace {
 
-QApplication& SelectionApp() {
-    static int argc = 1;
-    static char name[] = "pixmora-bench";
-    static char* argv[] = {name, nullptr};
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv); // lives for the whole run
-    return *app;
-}
-
 const TBitmap32& Picture(int which) {
     static const TBitmap32 small = bench::MakePhoto(1024, 768);
     static const TBitmap32 large = bench::MakePhoto();
@@ -40,7 +31,7 @@ const TBitmap32& Picture(int which) {
 struct View {
     TImgView32 view;
     explicit View(int which) {
-        SelectionApp();
+        bench::Application();
         view.resize(1060, 800);
         view.Bitmap().Assign(Picture(which));
         view.show();

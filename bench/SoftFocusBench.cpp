@@ -6,6 +6,7 @@
 // time a release in the shown dialogs, repaint included: the soft focus drag and the
 // fill-light gauge with a rounded-rectangle selection, on 1024 × 768 and on 12 MP.
 #include "BackgroundBlur.h"
+#include "BenchApp.h"
 #include "BenchImages.h"
 #include "ImageView.h"
 #include "PixelOps.h"
@@ -116,16 +117,6 @@ void BM_FillLight_ReadWriteFloor(benchmark::State& state) {
 
 // ---- The dialogs: one release each, with the repaint it asks for ----------------------
 
-QApplication& DialogApp() {
-    static int argc = 1;
-    static char name[] = "pixmora-bench";
-    static char* argv[] = {name, nullptr};
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv); // lives for the whole run
-    return *app;
-}
-
 const TBitmap32& DialogPicture(int which) {
     static const TBitmap32 small = bench::MakePhoto(1024, 768);
     return which == 0 ? small : Photo();
@@ -140,7 +131,7 @@ void Mouse(QWidget* w, QEvent::Type type, QPoint at) {
 
 // A drag over the middle third, released: Render into the view and its repaint.
 void BM_SoftFocus_DialogRelease(benchmark::State& state) {
-    DialogApp();
+    bench::Application();
     TfrmSoftfocus d;
     d.resize(1100, 840);
     d.LoadImage(DialogPicture(int(state.range(0))));
@@ -164,7 +155,7 @@ void BM_SoftFocus_DialogRelease(benchmark::State& state) {
 // The gauge released at 60 % (59 every other time) with a rounded rectangle selected:
 // a fresh processed copy, the glow, the composite and the repaint.
 void BM_FillLight_DialogRelease(benchmark::State& state) {
-    DialogApp();
+    bench::Application();
     TfrmLighten d;
     d.resize(1100, 840);
     d.LoadImage(DialogPicture(int(state.range(0))));

@@ -3,6 +3,7 @@
 // user-interface thread's longest stall while a hundred photos arrive; the memory
 // five hundred listed photos take; one page of the background picker.
 
+#include "BenchApp.h"
 #include "BenchImages.h"
 
 #include "ImageIO.h"
@@ -29,15 +30,6 @@ using namespace pixmora::bench;
 namespace {
 
 constexpr int kPhotos = 100, kListed = 500;
-
-void EnsureApp() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    static int argc = 1;
-    static char name[] = "pixmora-bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv); // lives for the whole run
-}
 
 // One 12-MP JPEG written once, then copied: every file costs the same to decode.
 const std::vector<std::string>& Photos() {
@@ -119,7 +111,7 @@ BENCHMARK(BM_Vipsthumbnail100)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 // Adds the photos to a list and runs the event loop until every picture arrived;
 // a 1 ms timer measures the longest gap the user-interface thread left.
 void RunList(benchmark::State& state, const std::vector<std::string>& names, int box) {
-    EnsureApp();
+    bench::Application();
     double worstMs = 0, rssMb = 0;
     for (auto _ : state) {
         const long before = ResidentKb();
@@ -179,7 +171,7 @@ BENCHMARK(BM_ListMemory500)
     ->Iterations(1);
 
 void BM_SelectorPage8(benchmark::State& state) {
-    EnsureApp();
+    bench::Application();
     const std::string dir = BenchDir() + "/page";
     QDir().mkpath(QString::fromStdString(dir));
     for (int i = 0; i < 8; ++i)

@@ -1,6 +1,7 @@
 // The language translator: opening the window (322 entries, a language file of 322
 // translations) and one keystroke in the translation box (commit, row repaint, hint);
 // and what the update checker adds to the creation of an editor window.
+#include "BenchApp.h"
 #include "LanguageFile.h"
 #include "TThreadedChecker.h"
 #include "TfrmPicDesigner.h"
@@ -15,16 +16,6 @@
 using namespace pixmora;
 
 namespace {
-
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "pixmora-bench";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv); // lives for the whole run
-    }
-}
 
 TTranslatePrompts Quiet() {
     TTranslatePrompts p;
@@ -51,7 +42,7 @@ const std::string& FullFile() {
 }
 
 void BM_TranslatorOpen(benchmark::State& state) {
-    EnsureApplication();
+    bench::Application();
     const std::string file = state.range(0) ? FullFile() : std::string();
     for (auto _ : state) {
         TfrmTranslate window(nullptr, Quiet(), file);
@@ -63,7 +54,7 @@ void BM_TranslatorOpen(benchmark::State& state) {
 BENCHMARK(BM_TranslatorOpen)->Arg(0)->Arg(1)->ArgName("translated")->Unit(benchmark::kMillisecond);
 
 void BM_TranslatorKeystroke(benchmark::State& state) {
-    EnsureApplication();
+    bench::Application();
     TfrmTranslate window(nullptr, Quiet(), FullFile());
     window.show();
     window.ShowEntry(160);
@@ -89,7 +80,7 @@ BENCHMARK(BM_TranslatorKeystroke)->Unit(benchmark::kMicrosecond);
 // The editor window made and closed, without and with its checker thread (held below
 // its start tick, so it only waits: nothing goes on the network).
 void BM_EditorCreate(benchmark::State& state) {
-    EnsureApplication();
+    bench::Application();
     if (state.range(0))
         EditorCheckerHook() = [](QObject* owner) {
             TCheckerOptions o;

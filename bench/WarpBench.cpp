@@ -1,6 +1,7 @@
 // The image warp: one dab with the repaint of its square in a dialog-sized view at
 // 100 %, building the brush field, a press on 12 MP (undo state + first dab) and the
 // whole 12 MP re-render against vips mapim and against a plain pass over the same bytes.
+#include "BenchApp.h"
 #include "BenchImages.h"
 #include "ImageView.h"
 #include "ImageWarp.h"
@@ -18,16 +19,6 @@
 using namespace pixmora;
 
 namespace {
-
-QApplication& WarpApp() {
-    static int argc = 1;
-    static char name[] = "pixmora-bench";
-    static char* argv[] = {name, nullptr};
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv); // lives for the whole run
-    return *app;
-}
 
 const TBitmap32& Photo(int which) {
     static const TBitmap32 small = bench::MakePhoto(1024, 768);
@@ -47,7 +38,7 @@ void SwirlField(TWarpEngine& e) {
 
 // The work view of a 1200 × 800 warp dialog (the panel takes the rest) at 100 %.
 struct WarpView {
-    QApplication& app = WarpApp(); // before any widget
+    QApplication& app = bench::Application(); // before any widget
     TImgView32 view;
     TWarpEngine engine;
     WarpView(int picture, TWarpTool tool, int size) {

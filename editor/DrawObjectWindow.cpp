@@ -1,5 +1,6 @@
 #include "DrawObjectWindow.h"
 
+#include "DrawObjectGrid.h"
 #include "DrawObjectLayers.h"
 #include "Icons.h"
 #include "ImageView.h"
@@ -9,7 +10,6 @@
 #include "QtText.h"
 #include "SceneObjects.h"
 #include "SceneShapes.h"
-#include "DrawObjectGrid.h"
 #include "TfrmRotateObject.h"
 
 #include <QAction>

@@ -7,6 +7,7 @@
 #include "AdjustmentDialogs.h"
 #include "BrushDialogRunners.h"
 #include "DownloadPack.h"
+#include "DrawObjectWindow.h"
 #include "EditorDialogRunners.h"
 #include "EditorHost.h"
 #include "EffectList.h"
@@ -15,7 +16,6 @@
 #include "ScreenCaptureRunner.h"
 #include "SoftFocusRunners.h"
 #include "TfrmImageWarp.h"
-#include "DrawObjectWindow.h"
 #include "TfrmTranslate.h"
 
 #include <QLayout>

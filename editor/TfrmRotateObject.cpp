@@ -1,8 +1,8 @@
 #include "TfrmRotateObject.h"
 
+#include "DrawObjectWindow.h"
 #include "Language.h"
 #include "QtText.h"
-#include "DrawObjectWindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

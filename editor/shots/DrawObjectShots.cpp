@@ -4,13 +4,13 @@
 // PIXMORA_SHOT_PHOTO names the photo.
 #include <QClipboard> // before the support headers, which use it
 
+#include "DrawObjectGrid.h"
 #include "DrawObjectLayers.h"
+#include "DrawObjectWindow.h"
 #include "EditorTestSupport.h"
 #include "ImageView.h"
 #include "PictureCodec.h"
-#include "DrawObjectGrid.h"
 #include "TfrmRotateObject.h"
-#include "DrawObjectWindow.h"
 
 #include <QDir>
 #include <QMenu>

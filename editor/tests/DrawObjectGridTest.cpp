@@ -5,11 +5,11 @@
 #include <QClipboard> // before the support headers, which use it
 
 #include "DialogTestSupport.h"
+#include "DrawObjectGrid.h"
+#include "DrawObjectWindow.h"
 #include "EditorTestSupport.h"
 #include "ImageView.h"
 #include "SceneProperties.h"
-#include "DrawObjectGrid.h"
-#include "DrawObjectWindow.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -4,15 +4,15 @@
 #include <QClipboard> // before the support headers, which use it
 
 #include "DialogTestSupport.h"
+#include "DrawObjectGrid.h"
 #include "DrawObjectLayers.h"
+#include "DrawObjectWindow.h"
 #include "EditorTestSupport.h"
 #include "ImageView.h"
 #include "Language.h"
 #include "SceneObjects.h"
 #include "SceneShapes.h"
-#include "DrawObjectGrid.h"
 #include "TfrmRotateObject.h"
-#include "DrawObjectWindow.h"
 
 #include <QAction>
 #include <QClipboard>
