@@ -4,11 +4,13 @@
 #include "GaussianBlurReflect.h"
 #include "MotionBlur.h"
 #include "ParallelRows.h"
+#include "PixelKernels.h"
 #include "Selection.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace pixmora {
 
@@ -29,17 +31,6 @@ TShapeKind ShapeKind(int focusShape) {
     default:
         return TShapeKind::Ellipse;
     }
-}
-
-// Per colour channel (m·s + (255 − m)·b) div 255, alpha from s.
-inline TColor32 Focus(TColor32 s, TColor32 b, TColor32 m) {
-    TColor32 out = s & 0xFF000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const std::uint32_t mc = (m >> shift) & 0xFFu, sc = (s >> shift) & 0xFFu,
-                            bc = (b >> shift) & 0xFFu;
-        out |= ((mc * sc + (255u - mc) * bc) / 255u) << shift;
-    }
-    return out;
 }
 
 // Where the mask is 0: the blurred colour under the source alpha.
@@ -147,6 +138,11 @@ void TBackgroundBlur::Render(TBitmap32& dest, int left, int top, int right, int 
             break; // the motion blur keeps a hard edge
         }
     }
+    // The mask is grey (white drawn on black, every channel blurred alike), so one byte
+    // a pixel weighs the source against the blurred copy.
+    std::vector<std::uint8_t> weight(mask.PixelCount());
+    for (std::size_t i = 0; i < weight.size(); ++i)
+        weight[i] = std::uint8_t(mask.Bits()[i]);
     ParallelRows(h, w, [&](int y) {
         const TColor32* s = source_.ScanLine(y);
         const TColor32* b = blurred_.ScanLine(y);
@@ -156,9 +152,9 @@ void TBackgroundBlur::Render(TBitmap32& dest, int left, int top, int right, int 
             return;
         }
         BlurredRow(s, b, d, box.Left);
-        const TColor32* m = mask.ScanLine(y - box.Top);
-        for (int x = box.Left; x < box.Right; ++x)
-            d[x] = Focus(s[x], b[x], m[x - box.Left]);
+        pixelkernels::MaskMixRow(s + box.Left, b + box.Left,
+                                 weight.data() + std::size_t(y - box.Top) * box.Width(),
+                                 d + box.Left, box.Width());
         BlurredRow(s + box.Right, b + box.Right, d + box.Right, w - box.Right);
     });
     dest.Changed();
