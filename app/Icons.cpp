@@ -603,6 +603,63 @@ void IconPainter::Draw(EditorIcon icon) {
                    1.4);
         break;
     }
+    case EditorIcon::ClearImages: {
+        // An empty dashed cell and a red cross: the photos taken out.
+        QPen dash = Pen(c.ink, 1.4);
+        dash.setDashPattern({2, 1.6});
+        p_.strokePath(RoundRect(3.5, 4.5, 14, 12, 1.5), dash);
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(c.red);
+        p_.drawEllipse(QPointF(17, 17), 5, 5);
+        Line(15, 15, 19, 19, c.paper, 1.6);
+        Line(19, 15, 15, 19, c.paper, 1.6);
+        break;
+    }
+    case EditorIcon::Reload: {
+        // Two arcs chasing each other round.
+        QPainterPath top, bottom;
+        top.arcMoveTo(QRectF(4.5, 4.5, 15, 15), 160);
+        top.arcTo(QRectF(4.5, 4.5, 15, 15), 160, -140);
+        bottom.arcMoveTo(QRectF(4.5, 4.5, 15, 15), -20);
+        bottom.arcTo(QRectF(4.5, 4.5, 15, 15), -20, -140);
+        Stroke(top, c.green, 2);
+        Stroke(bottom, c.green, 2);
+        Head(top.currentPosition(), 110, c.green, 3.6);
+        Head(bottom.currentPosition(), -70, c.green, 3.6);
+        break;
+    }
+    case EditorIcon::MoveUp:
+    case EditorIcon::MoveDown: {
+        const bool up = icon == EditorIcon::MoveUp;
+        Picture(3, 7, 11, 10);
+        Line(18.5, 4.5, 18.5, 19.5, c.blue, 1.9);
+        Head(QPointF(18.5, up ? 4 : 20), up ? -90 : 90, c.blue, 3.8);
+        break;
+    }
+    case EditorIcon::Background: {
+        // A tiled texture behind a small photo.
+        FillStroke(RoundRect(2.5, 2.5, 19, 19, 2), c.amberSoft, c.ink, 1.4);
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(c.amber);
+        for (int y = 0; y < 4; ++y)
+            for (int x = (y & 1); x < 4; x += 2)
+                p_.drawRect(QRectF(3.5 + x * 4.25, 3.5 + y * 4.25, 4.25, 4.25));
+        Picture(8, 9, 10, 8);
+        break;
+    }
+    case EditorIcon::Shuffle: {
+        // Two crossing arrows: a random layout.
+        QPainterPath a, b;
+        a.moveTo(3.5, 7);
+        a.cubicTo(11, 7, 12, 17, 19.5, 17);
+        b.moveTo(3.5, 17);
+        b.cubicTo(11, 17, 12, 7, 19.5, 7);
+        Stroke(a, c.purple, 1.9);
+        Stroke(b, c.blue, 1.9);
+        Head(QPointF(20, 17), 0, c.purple, 3.6);
+        Head(QPointF(20, 7), 0, c.blue, 3.6);
+        break;
+    }
     }
 }
 

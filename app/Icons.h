@@ -1,7 +1,7 @@
 #pragma once
-// The editor's icons, drawn by code on a 24 × 24 design grid so they stay sharp at
-// any size and device pixel ratio (the icon engine paints each requested size anew
-// instead of scaling a bitmap).
+// The program's icons (editor, collage and capture windows), drawn by code on a 24 × 24 design grid
+// so they stay sharp at any size and device pixel ratio (the icon engine paints each requested size
+// anew instead of scaling a bitmap).
 #include <QIcon>
 
 class QPainter;
@@ -65,7 +65,14 @@ enum class EditorIcon {
     WarpFlower,
     Brush,
     Eraser,
+    ClearImages,
+    Reload,
+    MoveUp,
+    MoveDown,
+    Background,
+    Shuffle,
 };
+constexpr int kEditorIconCount = int(EditorIcon::Shuffle) + 1;
 
 // The icon, painted for every size, mode (disabled icons are drawn faded) and scale.
 QIcon MakeEditorIcon(EditorIcon icon);

@@ -6,6 +6,7 @@
 #include "CollageViewPaint.h"
 #include "DebugLog.h"
 #include "DownloadPack.h"
+#include "Icons.h"
 #include "ImageIO.h"
 #include "ImageManager.h"
 #include "ImageSelector.h"
@@ -256,6 +257,7 @@ TfrmDiverUraz::TfrmDiverUraz(QWidget* parent) : QMainWindow(parent) {
     pgcntrlMain_->addTab(BuildFreePage(), "Free Collage");
     pgcntrlMain_->addTab(BuildJointPage(), "Image Joint");
     pgcntrlMain_->addTab(BuildDesignerPage(), "Pattern Designer");
+    SetToolIcons();
 
     // 1. The free tool with its empty canvas.
     freeTool_ = std::make_unique<TFreeImagePuzzleTool>(imgvwFreePuzzle_);
@@ -389,6 +391,61 @@ QToolButton* TfrmDiverUraz::ToolButton(QWidget* parent, const char* name, const 
     return b;
 }
 
+// The tool rows show the program's own icons, as the editor's do (captions in the
+// hints); the page arrows stay text.
+void TfrmDiverUraz::SetToolIcons() {
+    static const std::pair<const char*, EditorIcon> kIcons[] = {
+        {"spdbtnAddImage", EditorIcon::AddImage},
+        {"spdbtnClearImages", EditorIcon::ClearImages},
+        {"spdbtnThumbMoveUp", EditorIcon::MoveUp},
+        {"spdbtnThumbMoveDown", EditorIcon::MoveDown},
+        {"spdbtnClearPuzzleImages", EditorIcon::ClearImages},
+        {"spdbtnReloadImagesForPuzzles", EditorIcon::Reload},
+        {"spdbtnDeleteImage", EditorIcon::Delete},
+        {"spdbtnImageHorzFlip", EditorIcon::FlipHorizontal},
+        {"spdbtnImageVertFlip", EditorIcon::FlipVertical},
+        {"spdbtnImageRotate90CCW", EditorIcon::RotateLeft},
+        {"spdbtnImageRotate90CW", EditorIcon::RotateRight},
+        {"spdbtnFrames", EditorIcon::Frame},
+        {"spdbtnPatternPuzzleBackSettings", EditorIcon::Background},
+        {"spdbtnPatternPuzzleCanvasSettings", EditorIcon::Resize},
+        {"spdbtnPatternSelectorRefresh", EditorIcon::Reload},
+        {"spdbtnFreePuzzleSelectAll", EditorIcon::Selection},
+        {"spdbtnFreePuzzleRandomLayout", EditorIcon::Shuffle},
+        {"spdbtnFreePuzzleClear", EditorIcon::ClearImages},
+        {"spdbtnFreePuzzleDeleteSelected", EditorIcon::Delete},
+        {"spdbtnFreePuzzleHorzFlip", EditorIcon::FlipHorizontal},
+        {"spdbtnFreePuzzleVertFlip", EditorIcon::FlipVertical},
+        {"spdbtnFreePuzzleDuplicate", EditorIcon::Duplicate},
+        {"spdbtnFreePuzzleBringUp", EditorIcon::BringToFront},
+        {"spdbtnFreePuzzleSetBack", EditorIcon::SendToBack},
+        {"spdbtnFreePuzzleImageSettings", EditorIcon::Shadow},
+        {"spdbtnFreePuzzleBackSettings", EditorIcon::Background},
+        {"spdbtnFreePuzzleCanvasSettings", EditorIcon::Resize},
+        {"spdbtnFreePuzzleRefresh", EditorIcon::Reload},
+        {"spdbtnImageJointClear", EditorIcon::ClearImages},
+        {"spdbtnImageJointDeleteSelected", EditorIcon::Delete},
+        {"spdbtnImageJointRotateCCW", EditorIcon::RotateLeft},
+        {"spdbtnImageJointRotateCW", EditorIcon::RotateRight},
+        {"spdbtnImageJointBorderSettings", EditorIcon::Frame},
+        {"spdbtnImageJointCanvasSettings", EditorIcon::Resize},
+        {"spdbtnClearAllShapes", EditorIcon::ClearImages},
+        {"spdbtnDeleteSelectedShapes", EditorIcon::Delete},
+        {"spdbtnDuplicateSelectedShapes", EditorIcon::Duplicate},
+        {"spdbtnDesignerHorzFlip", EditorIcon::FlipHorizontal},
+        {"spdbtnDesignerVertFlip", EditorIcon::FlipVertical},
+        {"spdbtnDesignerRotate90CCW", EditorIcon::RotateLeft},
+        {"spdbtnDesignerRotate90CW", EditorIcon::RotateRight},
+    };
+    for (const auto& [name, icon] : kIcons) {
+        auto* b = findChild<QToolButton*>(name);
+        if (!b) continue;
+        b->setIcon(MakeEditorIcon(icon));
+        b->setIconSize(QSize(24, 24));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+}
+
 void TfrmDiverUraz::BuildLeftPanel(QWidget* panel) {
     auto* v = new QVBoxLayout(panel);
     v->setContentsMargins(0, 0, 0, 0);
@@ -398,25 +455,14 @@ void TfrmDiverUraz::BuildLeftPanel(QWidget* panel) {
     v->addWidget(scrlbxImageList_, 1);
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
-    auto icon = [&](QToolButton* b, QStyle::StandardPixmap p, const QString& hint) {
-        b->setIcon(style()->standardIcon(p));
-        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        b->setToolTip(hint);
-        b->setIconSize(QSize(24, 24));
-        row->addWidget(b);
-        return b;
-    };
-    spdbtnAddImage_ =
-        icon(ToolButton(panel, "spdbtnAddImage", "Add Images", [this] { AddImages(); }),
-             QStyle::SP_DialogOpenButton, "Add Images");
-    icon(ToolButton(panel, "spdbtnClearImages", "Clear Images", [this] { ClearImages(); }),
-         QStyle::SP_DialogDiscardButton, "Clear Images");
-    icon(ToolButton(panel, "spdbtnThumbMoveUp", "Move Up",
-                    [this] { imageManager_->MoveCurrentUp(); }),
-         QStyle::SP_ArrowUp, "Move Up");
-    icon(ToolButton(panel, "spdbtnThumbMoveDown", "Move Down",
-                    [this] { imageManager_->MoveCurrentDown(); }),
-         QStyle::SP_ArrowDown, "Move Down");
+    spdbtnAddImage_ = ToolButton(panel, "spdbtnAddImage", "Add Images", [this] { AddImages(); });
+    row->addWidget(spdbtnAddImage_);
+    row->addWidget(
+        ToolButton(panel, "spdbtnClearImages", "Clear Images", [this] { ClearImages(); }));
+    row->addWidget(ToolButton(panel, "spdbtnThumbMoveUp", "Move Up",
+                              [this] { imageManager_->MoveCurrentUp(); }));
+    row->addWidget(ToolButton(panel, "spdbtnThumbMoveDown", "Move Down",
+                              [this] { imageManager_->MoveCurrentDown(); }));
     v->addLayout(row);
 }
 

@@ -126,6 +126,7 @@ protected:
 
 private:
     void BuildLeftPanel(QWidget* panel);
+    void SetToolIcons();
     QWidget* BuildPatternPage();
     QWidget* BuildFreePage();
     QWidget* BuildJointPage();

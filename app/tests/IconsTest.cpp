@@ -22,7 +22,7 @@ int InkedPixels(const QImage& img) {
 // different (faded) drawing. The sheet is left beside the test build for a person
 // to look at.
 TEST(EditorIcons, EveryIconIsDrawnAtEveryScale) {
-    const int count = int(EditorIcon::Eraser) + 1;
+    const int count = kEditorIconCount;
     QImage sheet(count * 52, 104, QImage::Format_ARGB32);
     sheet.fill(Qt::white);
     QPainter sp(&sheet);
