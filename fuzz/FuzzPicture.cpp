@@ -13,9 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (pixmora::LoadPictureStream(bitmap, stream)) {
         // Touch every pixel so a short buffer shows up under the sanitizer.
         std::uint32_t sum = 0;
-        for (int y = 0; y < bitmap.Height(); ++y)
+        for (int y = 0; y < bitmap.Height(); ++y) {
+            const auto* row = bitmap.ScanLine(y);
             for (int x = 0; x < bitmap.Width(); ++x)
-                sum += bitmap.Pixel(x, y);
+                sum += row[x];
+        }
         (void)sum;
     }
     return 0;
