@@ -58,6 +58,10 @@ void MaskMixRow(const TColor32* fg, const TColor32* bg, const std::uint8_t* mask
     PIXMORA_DISPATCH(MaskMixRow, fg, bg, mask, out, n);
 }
 
+void IirLines(const double* k, const double* x, double* out, int n, int lanes) {
+    PIXMORA_DISPATCH(IirLines, k, x, out, n, lanes);
+}
+
 #undef PIXMORA_DISPATCH
 
 } // namespace pixmora::pixelkernels

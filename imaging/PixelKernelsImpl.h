@@ -467,3 +467,64 @@ inline void MaskMixRow(const TColor32* fg, const TColor32* bg, const std::uint8_
         out[i] = o;
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// Recursive Gaussian over interleaved lines: one lane per line, the terms of each sample
+// added in the scalar order.
+
+inline void IirLines(const double* k, const double* x, double* out, int n, int lanes) {
+    const double *np = k, *nm = k + 5, *dp = k + 10, *dm = k + 15, *bdp = k + 20, *bdm = k + 25;
+    double ep[5], em[5];
+    for (int j = 0; j < 5; ++j) {
+        ep[j] = np[j] - bdp[j];
+        em[j] = nm[j] - bdm[j];
+    }
+    const std::size_t stride = std::size_t(lanes);
+    const double* first = x;
+    const double* last = x + std::size_t(n - 1) * stride;
+    // Forward: out[i] = vp[i]. The first four samples take edge terms.
+    for (int i = 0; i < n; ++i) {
+        const double* xi = x + std::size_t(i) * stride;
+        double* oi = out + std::size_t(i) * stride;
+        for (int at = 0; at < lanes; at += kLanes) {
+            VD p = {};
+            p += np[0] * Load<VD>(xi + at) - dp[0] * p;
+            if (i >= 4) {
+                for (int j = 1; j <= 4; ++j)
+                    p += np[j] * Load<VD>(xi - j * lanes + at) -
+                         dp[j] * Load<VD>(oi - j * lanes + at);
+            } else {
+                for (int j = 1; j <= i; ++j)
+                    p += np[j] * Load<VD>(xi - j * lanes + at) -
+                         dp[j] * Load<VD>(oi - j * lanes + at);
+                for (int j = i + 1; j <= 4; ++j)
+                    p += ep[j] * Load<VD>(first + at);
+            }
+            Store(oi + at, p);
+        }
+    }
+    // Backward: vm of the last five samples in a ring, out[i] = vp[i] + vm[i].
+    alignas(64) double ring[8 * 64];
+    for (int i = 0; i < n; ++i) {
+        const int back = n - 1 - i;
+        const double* xb = x + std::size_t(back) * stride;
+        double* ob = out + std::size_t(back) * stride;
+        for (int at = 0; at < lanes; at += kLanes) {
+            VD m = {};
+            m += nm[0] * Load<VD>(xb + at) - dm[0] * m;
+            if (i >= 4) {
+                for (int j = 1; j <= 4; ++j)
+                    m += nm[j] * Load<VD>(xb + j * lanes + at) -
+                         dm[j] * Load<VD>(ring + ((back + j) & 7) * 64 + at);
+            } else {
+                for (int j = 1; j <= i; ++j)
+                    m += nm[j] * Load<VD>(xb + j * lanes + at) -
+                         dm[j] * Load<VD>(ring + ((back + j) & 7) * 64 + at);
+                for (int j = i + 1; j <= 4; ++j)
+                    m += em[j] * Load<VD>(last + at);
+            }
+            Store(ring + (back & 7) * 64 + at, m);
+            Store(ob + at, Load<VD>(ob + at) + m);
+        }
+    }
+}
