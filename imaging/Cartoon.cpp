@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ inline int Rnd(double v) {
 }
 inline int Limit(int v) {
     return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+
+inline int Lightness(int r, int g, int b) {
+    const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
+    return Rnd((mx + mn) / 2.0);
 }
 
 // np, nm, dp, dm, bdp, bdm: five each, in the order the line kernel reads them.
@@ -69,8 +75,7 @@ const std::array<std::int8_t, 65536>& RatioBins() {
 } // namespace
 
 int LightnessInt(int r, int g, int b) {
-    const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
-    return Rnd((mx + mn) / 2.0);
+    return Lightness(r, g, b);
 }
 
 THslInt RgbToHslInt(int r, int g, int b) {
@@ -166,7 +171,11 @@ void TCartoonFilter::Execute(TBitmap32* image) const {
     if (!image || image->Empty()) return;
     const int w = image->Width(), h = image->Height();
     const TCoefficients narrowK = CoefficientsFor(1.0), wideK = CoefficientsFor(MaskRadius);
-    std::vector<std::uint8_t> narrow(image->PixelCount()), wide(image->PixelCount());
+    // Every entry of both maps is written before it is read.
+    const std::unique_ptr<std::uint8_t[]> narrowMap(new std::uint8_t[image->PixelCount()]),
+        wideMap(new std::uint8_t[image->PixelCount()]);
+    std::uint8_t* const narrow = narrowMap.get();
+    std::uint8_t* const wide = wideMap.get();
 
     // Columns, a block at a time: both blurs of red, green and blue, and the lightness
     // of each result. Lanes of missing columns in the last block run on zeros.
@@ -188,7 +197,7 @@ void TCartoonFilter::Execute(TBitmap32* image) const {
         for (int b = 0; b < 2; ++b) {
             pixelkernels::IirLines((b == 0 ? narrowK : wideK).data(), x.data(), out.data(), h,
                                    kLanes);
-            std::uint8_t* map = (b == 0 ? narrow : wide).data() + x0;
+            std::uint8_t* map = (b == 0 ? narrow : wide) + x0;
             for (int i = 0; i < h; ++i) {
                 const double* o = out.data() + std::size_t(i) * kLanes;
                 for (int c = 0; c < cols; ++c)
@@ -209,7 +218,7 @@ void TCartoonFilter::Execute(TBitmap32* image) const {
         x.resize(std::size_t(w) * kGroupRows);
         out.resize(x.size());
         for (int b = 0; b < 2; ++b) {
-            std::uint8_t* map = (b == 0 ? narrow : wide).data() + std::size_t(y0) * w;
+            std::uint8_t* map = (b == 0 ? narrow : wide) + std::size_t(y0) * w;
             for (int i = 0; i < w; ++i) {
                 double* xi = x.data() + std::size_t(i) * kGroupRows;
                 for (int r = 0; r < kGroupRows; ++r)
@@ -254,7 +263,7 @@ void TCartoonFilter::Execute(TBitmap32* image) const {
     // row: each row starts from the last pixel before it that sets one.
     std::vector<std::int64_t> lastSetter(std::size_t(h), -1);
     ParallelRows(h, w, [&](int y) {
-        const std::uint8_t* row = wide.data() + std::size_t(y) * w;
+        const std::uint8_t* row = wide + std::size_t(y) * w;
         for (int x = w - 1; x >= 0; --x)
             if (row[x] != 0) {
                 lastSetter[std::size_t(y)] = std::int64_t(y) * w + x;
@@ -268,12 +277,14 @@ void TCartoonFilter::Execute(TBitmap32* image) const {
                                      : before[std::size_t(y - 1)];
 
     ParallelRows(h, w, [&](int y) {
+        thread_local std::vector<std::uint8_t> newLight;
+        newLight.resize(std::size_t(w));
         // The pixel whose ratio sets the multiplier; -1 for the 0 before the first.
         std::int64_t setter = before[std::size_t(y)];
         TColor32* row = image->ScanLine(y);
         const std::size_t start = std::size_t(y) * w;
-        const std::uint8_t* l1 = narrow.data() + start;
-        const std::uint8_t* l2 = wide.data() + start;
+        const std::uint8_t* l1 = narrow + start;
+        const std::uint8_t* l2 = wide + start;
         for (int x = 0; x < w; ++x) {
             int l;
             if (l2[x] != 0) {
@@ -286,14 +297,9 @@ void TCartoonFilter::Execute(TBitmap32* image) const {
                                                          ramp);
                 l = Rnd(std::clamp(l1[x] * m, 0.0, 255.0));
             }
-            const TColor32 c = row[x];
-            const THslInt hsl =
-                RgbToHslInt(int((c >> 16) & 255), int((c >> 8) & 255), int(c & 255));
-            int r, g, b;
-            HslToRgbInt(hsl.h, hsl.s, l, r, g, b);
-            row[x] = (c & 0xFF000000u) | (TColor32(Limit(r)) << 16) | (TColor32(Limit(g)) << 8) |
-                     TColor32(Limit(b));
+            newLight[std::size_t(x)] = std::uint8_t(l);
         }
+        pixelkernels::HslIntRelightRow(row, newLight.data(), row, w);
     });
     image->Changed();
 }

@@ -43,4 +43,9 @@ void MaskMixRow(const TColor32* fg, const TColor32* bg, const std::uint8_t* mask
 // j = t + 1…4 of the first respectively last sample; out = forward + backward.
 void IirLines(const double* k, const double* x, double* out, int n, int lanes);
 
+// Byte-scale HSL of the cartoon filter (hue 42.5 per sixth, roundings ties to even): hue
+// and saturation of src[i], lightness light[i] back to red, green and blue, each limited
+// to 0…255, alpha kept. src may equal dst.
+void HslIntRelightRow(const TColor32* src, const std::uint8_t* light, TColor32* dst, int n);
+
 } // namespace pixmora::pixelkernels

@@ -528,3 +528,62 @@ inline void IirLines(const double* k, const double* x, double* out, int n, int l
         }
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// Byte-scale HSL (the cartoon filter's own model), the scalar operations lane by lane.
+
+inline VU HslIntRelight(VU p, VI light) {
+    const VI r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
+    const VI mx = Max(Max(r, g), b), mn = Min(Min(r, g), b);
+    const VI sum = mx + mn;
+    const VI grey = mx == mn;
+    const VI one = Splat<VI>(1);
+    const VD d = ToDouble(grey ? one : mx - mn);
+    // l = sum / 2 below 128 exactly when sum is below 256.
+    const VD s = 255.0 * d / ToDouble(grey ? one : (sum < 256 ? sum : 511 - sum));
+    const VI isR = r == mx, isG = g == mx;
+    const VD q = ToDouble(isR ? g - b : (isG ? b - r : r - g)) / d;
+    VD h = Wide(isR) ? 42.5 * q : (Wide(isG) ? 42.5 * (2.0 + q) : 42.5 * (4.0 + q));
+    h = h < 0.0 ? h + 255.0 : (h > 255.0 ? h - 255.0 : h);
+    const VI hi = grey ? VI{} : RoundClamp(h);
+    const VI si = grey ? VI{} : RoundClamp(s);
+
+    const VD ld = ToDouble(light);
+    const VD m2 = Wide(light >= 128) ? (ToDouble(light + si) - ToDouble(light * si) / 255.0) / 255.0
+                                     : ToDouble(light * (si + 255)) / 65025.0;
+    const VD m1 = ld / 127.5 - m2;
+    auto value = [&](VI hue) {
+        VD x = ToDouble(hue);
+        x = x > 255.0 ? x - 255.0 : (x < 0.0 ? x + 255.0 : x);
+        const VD v = x < 42.5    ? m1 + (m2 - m1) * x / 42.5
+                     : x < 127.5 ? m2
+                     : x < 170.0 ? m1 + (m2 - m1) * (170.0 - x) / 42.5
+                                 : m1;
+        return RoundClamp(255.0 * v);
+    };
+    const VI flat = si == 0;
+    return Pack(p, flat ? light : value(hi + 85), flat ? light : value(hi),
+                flat ? light : value(hi - 85));
+}
+
+inline void HslIntRelightRow(const TColor32* src, const std::uint8_t* light, TColor32* dst, int n) {
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        VI l;
+        for (int k = 0; k < kLanes; ++k)
+            l[k] = light[i + k];
+        Store(dst + i, HslIntRelight(Load<VU>(src + i), l));
+    }
+    if (i < n) {
+        // The last pixels padded to a full vector.
+        TColor32 tail[kLanes] = {};
+        VI l = {};
+        for (int k = 0; k < n - i; ++k) {
+            tail[k] = src[i + k];
+            l[k] = light[i + k];
+        }
+        const VU out = HslIntRelight(Load<VU>(tail), l);
+        for (int k = 0; k < n - i; ++k)
+            dst[i + k] = out[k];
+    }
+}
