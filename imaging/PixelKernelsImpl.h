@@ -587,3 +587,83 @@ inline void HslIntRelightRow(const TColor32* src, const std::uint8_t* light, TCo
             dst[i + k] = out[k];
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// Integer HLS with the saturation moved: the operations of ColorToHLS and HLSToColor, but
+// the quotients by 255 of whole numbers come from a table (the same doubles), and of the
+// three channel ramps only the one that is used is computed: one channel always lies on
+// the m2 plateau (hue 60…180), one on m1 (240…360) and one on a ramp.
+
+inline const double* Over255() {
+    static const auto table = [] {
+        struct {
+            double v[256];
+        } t;
+        for (int i = 0; i < 256; ++i)
+            t.v[i] = i / 255.0;
+        return t;
+    }();
+    return table.v;
+}
+
+inline VD HueWrap(VD x) {
+    return x >= 360.0 ? x - 360.0 : (x < 0.0 ? x + 360.0 : x);
+}
+inline VL OnRamp(VD x) {
+    return (x < 60.0) | ((x >= 180.0) & (x < 240.0));
+}
+inline VD Along(VD x) {
+    return x < 60.0 ? x : 240.0 - x;
+}
+
+inline VU HlsSaturation(VU p, int ds, const double* over255) {
+    const VI ri = Channel(p, 16), gi = Channel(p, 8), bi = Channel(p, 0);
+    const VD r = GatherDoubles<kVectorBytes>(over255, ri);
+    const VD g = GatherDoubles<kVectorBytes>(over255, gi);
+    const VD b = GatherDoubles<kVectorBytes>(over255, bi);
+    const VD mx = Max(r, g, b), mn = Min(r, g, b);
+    const VD l = (mx + mn) / 2.0;
+    const VL grey = mx == mn;
+    const VD d = grey ? Splat<VD>(1.0) : mx - mn;
+    const VD s = d / (l <= 0.5 ? mx + mn : 2.0 - mx - mn);
+    const VL isR = r == mx, isG = g == mx;
+    const VD h0 = 60.0 * (isR ? g - b : (isG ? b - r : r - g)) / d;
+    VD h = isR ? h0 : (isG ? h0 + 120.0 : h0 + 240.0);
+    h = h < 0.0 ? h + 360.0 : h;
+    const VD round = Splat<VD>(6755399441055744.0);
+    const VI hi = Narrow(grey) ? VI{} : __builtin_convertvector((h + round) - round, VI);
+    const VI li = __builtin_convertvector((255.0 * l + round) - round, VI);
+    VI si = Narrow(grey) ? VI{} : __builtin_convertvector((255.0 * s + round) - round, VI);
+    si = Min(Max(si + ds, Splat<VI>(1)), Splat<VI>(255));
+
+    const VD hd = ToDouble(hi);
+    const VD L = GatherDoubles<kVectorBytes>(over255, Min(Max(li, VI{}), Splat<VI>(255)));
+    const VD S = GatherDoubles<kVectorBytes>(over255, si);
+    const VD m2 = L <= 0.5 ? L * (1.0 + S) : L + S - L * S;
+    const VD m1 = 2.0 * L - m2;
+    // Per channel: its hue wrapped once into [0, 360), whether it is on a ramp and where.
+    const VD xr = HueWrap(hd + 120.0), xg = HueWrap(hd), xb = HueWrap(hd - 120.0);
+    const VL rampR = OnRamp(xr), rampG = OnRamp(xg), rampB = OnRamp(xb);
+    const VD t = rampR ? Along(xr) : (rampG ? Along(xg) : Along(xb));
+    const VI ramp = Channel255(m1 + (m2 - m1) * t / 60.0);
+    const VI top = Channel255(m2), bottom = Channel255(m1);
+    const VI r2 = Narrow(rampR) ? ramp : (Narrow(xr < 180.0) ? top : bottom);
+    const VI g2 = Narrow(rampG) ? ramp : (Narrow(xg < 180.0) ? top : bottom);
+    const VI b2 = Narrow(rampB) ? ramp : (Narrow(xb < 180.0) ? top : bottom);
+    return Pack(p, r2, g2, b2);
+}
+
+inline void HlsSaturationRow(const TColor32* src, TColor32* dst, int n, int ds) {
+    const double* over255 = Over255();
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes)
+        Store(dst + i, HlsSaturation(Load<VU>(src + i), ds, over255));
+    if (i < n) {
+        TColor32 tail[kLanes] = {};
+        for (int k = 0; k < n - i; ++k)
+            tail[k] = src[i + k];
+        const VU out = HlsSaturation(Load<VU>(tail), ds, over255);
+        for (int k = 0; k < n - i; ++k)
+            dst[i + k] = out[k];
+    }
+}
