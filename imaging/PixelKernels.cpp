@@ -62,9 +62,6 @@ void IirLines(const double* k, const double* x, double* out, int n, int lanes) {
     PIXMORA_DISPATCH(IirLines, k, x, out, n, lanes);
 }
 
-void HlsSaturationRow(const TColor32* src, TColor32* dst, int n, int ds) {
-    PIXMORA_DISPATCH(HlsSaturationRow, src, dst, n, ds);
-}
 void HslIntRelightRow(const TColor32* src, const std::uint8_t* light, TColor32* dst, int n) {
     PIXMORA_DISPATCH(HslIntRelightRow, src, light, dst, n);
 }

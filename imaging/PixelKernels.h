@@ -43,10 +43,6 @@ void MaskMixRow(const TColor32* fg, const TColor32* bg, const std::uint8_t* mask
 // j = t + 1…4 of the first respectively last sample; out = forward + backward.
 void IirLines(const double* k, const double* x, double* out, int n, int lanes);
 
-// HlsRow(src, nullptr, src, dst, n, 0, 0, ds): the integer HLS round trip with only the
-// saturation moved (S + ds clamped to 1..255), in fewer divisions.
-void HlsSaturationRow(const TColor32* src, TColor32* dst, int n, int ds);
-
 // Byte-scale HSL of the cartoon filter (hue 42.5 per sixth, roundings ties to even): hue
 // and saturation of src[i], lightness light[i] back to red, green and blue, each limited
 // to 0…255, alpha kept. src may equal dst.

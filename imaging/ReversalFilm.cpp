@@ -60,8 +60,8 @@ void TgmRFNDFilter::Execute(const TBitmap32& source, TBitmap32& dest) const {
             out[x] =
                 (c & 0xFF000000u) | red[(c >> 16) & 255] | green[(c >> 8) & 255] | blue[c & 255];
         }
-        pixelkernels::HlsSaturationRow(out, out, w, 15);
-        pixelkernels::HlsSaturationRow(out, out, w, 15);
+        pixelkernels::HlsRow(out, nullptr, out, out, w, 0, 0, 15);
+        pixelkernels::HlsRow(out, nullptr, out, out, w, 0, 0, 15);
     });
     dest.Changed();
 }

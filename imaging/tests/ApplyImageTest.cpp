@@ -6,7 +6,6 @@
 #include "BlurTestImages.h"
 #include "ColorSpace.h"
 #include "Levels.h"
-#include "PixelKernels.h"
 #include "PixelOps.h"
 
 #include <gtest/gtest.h>
@@ -158,36 +157,6 @@ TBitmap32 RefFilm(const TBitmap32& src) {
     return dest;
 }
 
-// The saturation kernel the film runs against the scalar HLS pair: every red and green
-// level, blue in steps, at the film's step and at the clamps.
-TEST(ReversalFilm, SaturationKernelMatchesTheScalarModel) {
-    for (int ds : {15, -300, 300}) {
-        // The clamps on a coarser grid.
-        const int step = ds == 15 ? 1 : 5;
-        std::vector<TColor32> src;
-        for (int r = 0; r < 256; r += step)
-            for (int g = 0; g < 256; g += step)
-                for (int b = 0; b < 256; b += 7)
-                    src.push_back(Color32(r, g, b, (r * 3 + b) & 255));
-        // An odd count leaves a tail for the padded last vector.
-        const int n = int(src.size()) - 3;
-        std::vector<TColor32> expected(src.size());
-        for (int i = 0; i < n; ++i) {
-            const THLSi x = ColorToHLS(src[std::size_t(i)]);
-            expected[std::size_t(i)] = HLSToColor(AlphaComponent(src[std::size_t(i)]), x.h, x.l,
-                                                  std::clamp(x.s + ds, 1, 255));
-        }
-        testimg::ForEachSimdLevel([&](const char* level) {
-            std::vector<TColor32> out(src.size(), 0u);
-            pixelkernels::HlsSaturationRow(src.data(), out.data(), n, ds);
-            for (int i = 0; i < n; ++i)
-                ASSERT_EQ(out[std::size_t(i)], expected[std::size_t(i)])
-                    << level << " " << ds << " at " << i;
-            EXPECT_EQ(out[std::size_t(n)], 0u);
-        });
-    }
-}
-
 TEST(ReversalFilm, MatchesTheStepsOnEveryLevel) {
     TBitmap32 levels(256, 4);
     for (int i = 0; i < 256; ++i) {
@@ -203,6 +172,9 @@ TEST(ReversalFilm, MatchesTheStepsOnEveryLevel) {
         TBitmap32 same = src;
         TgmRFNDFilter().Execute(same, same);
         EXPECT_TRUE(same == out);
+        TBitmap32 threaded;
+        testimg::WithThreads(2, [&] { TgmRFNDFilter().Execute(src, threaded); });
+        EXPECT_TRUE(threaded == out);
     }
     TBitmap32 empty, untouched(2, 2, clWhite32);
     TgmRFNDFilter().Execute(empty, untouched);
