@@ -201,7 +201,7 @@ void TCartoonFilter::Execute(TBitmap32* image) const {
             for (int i = 0; i < h; ++i) {
                 const double* o = out.data() + std::size_t(i) * kLanes;
                 for (int c = 0; c < cols; ++c)
-                    map[std::size_t(i) * w + c] = std::uint8_t(LightnessInt(
+                    map[std::size_t(i) * w + c] = std::uint8_t(Lightness(
                         Limit(Rnd(o[3 * c])), Limit(Rnd(o[3 * c + 1])), Limit(Rnd(o[3 * c + 2]))));
             }
         }
