@@ -24,9 +24,23 @@ void TgmApplyImage::Execute(const TBitmap32& source, TBitmap32& dest, int channe
     const int w = source.Width();
     const BlendMode mode = blendMode_;
 
+    // The source pixels enter the blend as they are: the blend writes straight into
+    // the destination row, with no layer or result copies.
+    const bool plainSource = SourceChannel == 0 && !InvertSource;
+    const bool allColours = !grey && (channels & 7) == 7;
+
     ParallelRows(source.Height(), w, [&](int y) {
         const TColor32* src = source.ScanLine(y);
         TColor32* dst = dest.ScanLine(y);
+        if (plainSource && alphaAware) {
+            BlendRow(src, dst, w, mode, mix);
+            return;
+        }
+        if (plainSource && allColours &&
+            std::all_of(src, src + w, [](TColor32 a) { return (a >> 24) == 255; })) {
+            BlendRowOpaque(src, dst, w, mode, mix);
+            return;
+        }
         thread_local std::vector<TColor32> layer, blended;
         layer.resize(std::size_t(w));
         blended.resize(std::size_t(w));

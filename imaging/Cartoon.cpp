@@ -2,10 +2,13 @@
 
 #include "GaussianBlur.h"
 #include "ParallelRows.h"
+#include "PixelKernels.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,61 +17,65 @@ namespace pixmora {
 
 namespace {
 
+// Nearest integer, ties to even (what nearbyint gives in the default rounding mode), for
+// |v| < 2^51: adding 1.5·2^52 leaves no bits below the units.
 inline int Rnd(double v) {
-    return int(std::nearbyint(v));
+    return int((v + 6755399441055744.0) - 6755399441055744.0);
 }
 inline int Limit(int v) {
     return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
 
-struct TCoefficients {
-    double np[5], nm[5], dp[5], dm[5], bdp[5], bdm[5];
-};
+inline int Lightness(int r, int g, int b) {
+    const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
+    return Rnd((mx + mn) / 2.0);
+}
+
+// np, nm, dp, dm, bdp, bdm: five each, in the order the line kernel reads them.
+using TCoefficients = std::array<double, 30>;
 
 TCoefficients CoefficientsFor(double radius) {
     TCoefficients k;
-    FindConstants(k.np, k.nm, k.dp, k.dm, k.bdp, k.bdm, GimpGaussianStdDev(radius));
+    const std::span<double> all(k);
+    FindConstants(all.subspan(0, 5), all.subspan(5, 5), all.subspan(10, 5), all.subspan(15, 5),
+                  all.subspan(20, 5), all.subspan(25, 5), GimpGaussianStdDev(radius));
     return k;
 }
 
-// The recursion over `lanes` interleaved lines of n samples: x, vp and vm hold n rows of
-// `lanes` values. Per sample the terms are added in order j = 0…t (n·x − d·v), then the
-// edge terms j = t + 1…4, each lane exactly as a line of its own.
-void Recurse(const TCoefficients& k, const double* x, double* vp, double* vm, int n, int lanes) {
-    std::fill(vp, vp + std::size_t(n) * lanes, 0.0);
-    std::fill(vm, vm + std::size_t(n) * lanes, 0.0);
-    const double* first = x;
-    const double* last = x + std::size_t(n - 1) * lanes;
-    for (int i = 0; i < n; ++i) {
-        const int t = std::min(i, 4);
-        const int back = n - 1 - i;
-        double* p = vp + std::size_t(i) * lanes;
-        double* m = vm + std::size_t(back) * lanes;
-        for (int j = 0; j <= t; ++j) {
-            const double* xp = x + std::size_t(i - j) * lanes;
-            const double* pp = vp + std::size_t(i - j) * lanes;
-            const double* xm = x + std::size_t(back + j) * lanes;
-            const double* mm = vm + std::size_t(back + j) * lanes;
-            for (int l = 0; l < lanes; ++l) {
-                p[l] += k.np[j] * xp[l] - k.dp[j] * pp[l];
-                m[l] += k.nm[j] * xm[l] - k.dm[j] * mm[l];
-            }
-        }
-        for (int j = t + 1; j <= 4; ++j)
-            for (int l = 0; l < lanes; ++l) {
-                p[l] += (k.np[j] - k.bdp[j]) * first[l];
-                m[l] += (k.nm[j] - k.bdm[j]) * last[l];
-            }
+// Columns per block of the vertical pass (three lanes each) and rows per group of the
+// horizontal pass (one lane each): lane counts the line kernel takes.
+constexpr int kBlockColumns = 8;
+constexpr int kGroupRows = 16;
+
+// The ramp from a histogram of the ratios below 1.
+double ChooseRamp(const long long* bins, long long count, double blackFraction) {
+    if (blackFraction == 0 || count == 0) return 1.0;
+    long long sum = 0;
+    for (int i = 0; i < 100; ++i) {
+        sum += bins[i];
+        if (blackFraction < double(sum) / double(count)) return 1 - i / 100.0;
     }
+    return 0;
 }
 
-constexpr int kBlockColumns = 8;
+// The histogram bin of L1/L2 for every pair (index L1·256 + L2), -1 where it counts not.
+const std::array<std::int8_t, 65536>& RatioBins() {
+    static const std::array<std::int8_t, 65536> bins = [] {
+        std::array<std::int8_t, 65536> b;
+        for (int l1 = 0; l1 < 256; ++l1)
+            for (int l2 = 0; l2 < 256; ++l2) {
+                const double q = l2 == 0 ? 1.0 : double(l1) / double(l2);
+                b[std::size_t(l1 * 256 + l2)] = q < 1 ? std::int8_t(int(100 * q)) : std::int8_t(-1);
+            }
+        return b;
+    }();
+    return bins;
+}
 
 } // namespace
 
 int LightnessInt(int r, int g, int b) {
-    const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
-    return Rnd((mx + mn) / 2.0);
+    return Lightness(r, g, b);
 }
 
 THslInt RgbToHslInt(int r, int g, int b) {
@@ -151,13 +158,7 @@ double TCartoonFilter::Ramp(std::span<const std::uint8_t> narrow,
             ++count;
         }
     }
-    if (blackFraction == 0 || count == 0) return 1.0;
-    long long sum = 0;
-    for (int i = 0; i < 100; ++i) {
-        sum += bins[i];
-        if (blackFraction < double(sum) / double(count)) return 1 - i / 100.0;
-    }
-    return 0;
+    return ChooseRamp(bins, count, blackFraction);
 }
 
 double TCartoonFilter::Multiplier(double q, double ramp) const {
@@ -170,64 +171,99 @@ void TCartoonFilter::Execute(TBitmap32* image) const {
     if (!image || image->Empty()) return;
     const int w = image->Width(), h = image->Height();
     const TCoefficients narrowK = CoefficientsFor(1.0), wideK = CoefficientsFor(MaskRadius);
-    std::vector<std::uint8_t> narrow(image->PixelCount()), wide(image->PixelCount());
+    // Every entry of both maps is written before it is read.
+    const std::unique_ptr<std::uint8_t[]> narrowMap(new std::uint8_t[image->PixelCount()]),
+        wideMap(new std::uint8_t[image->PixelCount()]);
+    std::uint8_t* const narrow = narrowMap.get();
+    std::uint8_t* const wide = wideMap.get();
 
     // Columns, a block at a time: both blurs of red, green and blue, and the lightness
-    // of each result.
+    // of each result. Lanes of missing columns in the last block run on zeros.
+    constexpr int kLanes = 3 * kBlockColumns;
     const int blocks = (w + kBlockColumns - 1) / kBlockColumns;
     ParallelRows(blocks, h * kBlockColumns, [&](int block) {
         const int x0 = block * kBlockColumns, cols = std::min(kBlockColumns, w - x0);
-        const int lanes = 3 * cols;
-        thread_local std::vector<double> x, vp, vm;
-        x.resize(std::size_t(h) * lanes);
-        vp.resize(x.size());
-        vm.resize(x.size());
+        thread_local std::vector<double> x, out;
+        x.resize(std::size_t(h) * kLanes);
+        out.resize(x.size());
         for (int i = 0; i < h; ++i) {
             const TColor32* row = image->ScanLine(i) + x0;
+            double* xi = x.data() + std::size_t(i) * kLanes;
             for (int c = 0; c < cols; ++c)
                 for (int ch = 0; ch < 3; ++ch)
-                    x[std::size_t(i) * lanes + 3 * c + ch] =
-                        double((row[c] >> (16 - 8 * ch)) & 255);
+                    xi[3 * c + ch] = double((row[c] >> (16 - 8 * ch)) & 255);
+            std::fill(xi + 3 * cols, xi + kLanes, 0.0);
         }
         for (int b = 0; b < 2; ++b) {
-            Recurse(b == 0 ? narrowK : wideK, x.data(), vp.data(), vm.data(), h, lanes);
-            std::vector<std::uint8_t>& map = b == 0 ? narrow : wide;
+            pixelkernels::IirLines((b == 0 ? narrowK : wideK).data(), x.data(), out.data(), h,
+                                   kLanes);
+            std::uint8_t* map = (b == 0 ? narrow : wide) + x0;
             for (int i = 0; i < h; ++i) {
-                const double* p = vp.data() + std::size_t(i) * lanes;
-                const double* m = vm.data() + std::size_t(i) * lanes;
-                for (int c = 0; c < cols; ++c) {
-                    int v[3];
-                    for (int ch = 0; ch < 3; ++ch)
-                        v[ch] = Limit(Rnd(p[3 * c + ch] + m[3 * c + ch]));
-                    map[std::size_t(i) * w + x0 + c] = std::uint8_t(LightnessInt(v[0], v[1], v[2]));
-                }
+                const double* o = out.data() + std::size_t(i) * kLanes;
+                for (int c = 0; c < cols; ++c)
+                    map[std::size_t(i) * w + c] = std::uint8_t(Lightness(
+                        Limit(Rnd(o[3 * c])), Limit(Rnd(o[3 * c + 1])), Limit(Rnd(o[3 * c + 2]))));
             }
         }
     });
 
-    // Rows: each map blurred along its rows with its own coefficients.
-    ParallelRows(h, w, [&](int y) {
-        thread_local std::vector<double> x, vp, vm;
-        x.resize(std::size_t(w));
-        vp.resize(x.size());
-        vm.resize(x.size());
+    // Rows, a group at a time: each map blurred along its rows with its own coefficients;
+    // then the group's share of the ramp histogram.
+    const int groups = (h + kGroupRows - 1) / kGroupRows;
+    std::vector<std::array<long long, 100>> groupBins(static_cast<std::size_t>(groups));
+    const std::array<std::int8_t, 65536>& ratioBins = RatioBins();
+    ParallelRows(groups, w * kGroupRows, [&](int group) {
+        const int y0 = group * kGroupRows, rows = std::min(kGroupRows, h - y0);
+        thread_local std::vector<double> x, out;
+        x.resize(std::size_t(w) * kGroupRows);
+        out.resize(x.size());
         for (int b = 0; b < 2; ++b) {
-            std::uint8_t* row = (b == 0 ? narrow : wide).data() + std::size_t(y) * w;
-            for (int i = 0; i < w; ++i)
-                x[std::size_t(i)] = row[i];
-            Recurse(b == 0 ? narrowK : wideK, x.data(), vp.data(), vm.data(), w, 1);
-            for (int i = 0; i < w; ++i)
-                row[i] = std::uint8_t(Limit(Rnd(vp[std::size_t(i)] + vm[std::size_t(i)])));
+            std::uint8_t* map = (b == 0 ? narrow : wide) + std::size_t(y0) * w;
+            for (int i = 0; i < w; ++i) {
+                double* xi = x.data() + std::size_t(i) * kGroupRows;
+                for (int r = 0; r < kGroupRows; ++r)
+                    xi[r] = r < rows ? map[std::size_t(r) * w + i] : 0.0;
+            }
+            pixelkernels::IirLines((b == 0 ? narrowK : wideK).data(), x.data(), out.data(), w,
+                                   kGroupRows);
+            for (int i = 0; i < w; ++i) {
+                const double* o = out.data() + std::size_t(i) * kGroupRows;
+                for (int r = 0; r < rows; ++r)
+                    map[std::size_t(r) * w + i] = std::uint8_t(Limit(Rnd(o[r])));
+            }
+        }
+        std::array<long long, 100>& bins = groupBins[std::size_t(group)];
+        bins.fill(0);
+        const std::size_t from = std::size_t(y0) * w, to = from + std::size_t(rows) * w;
+        for (std::size_t i = from; i < to; ++i) {
+            const int bin = ratioBins[std::size_t(narrow[i]) * 256 + wide[i]];
+            if (bin >= 0) ++bins[std::size_t(bin)];
         }
     });
 
-    const double ramp = Ramp(narrow, wide, BlackFraction);
+    long long bins[100] = {};
+    long long count = 0;
+    for (const auto& g : groupBins)
+        for (int i = 0; i < 100; ++i) {
+            bins[i] += g[std::size_t(i)];
+            count += g[std::size_t(i)];
+        }
+    const double ramp = ChooseRamp(bins, count, BlackFraction);
+
+    // The new lightness of every pair whose wide lightness is not 0.
+    std::array<std::uint8_t, 65536> lightness;
+    for (int l1 = 0; l1 < 256; ++l1)
+        for (int l2 = 1; l2 < 256; ++l2) {
+            const double m = Multiplier(double(l1) / double(l2), ramp);
+            lightness[std::size_t(l1 * 256 + l2)] =
+                std::uint8_t(Rnd(std::clamp(l1 * m, 0.0, 255.0)));
+        }
 
     // The multiplier carries over pixels whose wide lightness is 0, also from row to
     // row: each row starts from the last pixel before it that sets one.
     std::vector<std::int64_t> lastSetter(std::size_t(h), -1);
     ParallelRows(h, w, [&](int y) {
-        const std::uint8_t* row = wide.data() + std::size_t(y) * w;
+        const std::uint8_t* row = wide + std::size_t(y) * w;
         for (int x = w - 1; x >= 0; --x)
             if (row[x] != 0) {
                 lastSetter[std::size_t(y)] = std::int64_t(y) * w + x;
@@ -241,26 +277,29 @@ void TCartoonFilter::Execute(TBitmap32* image) const {
                                      : before[std::size_t(y - 1)];
 
     ParallelRows(h, w, [&](int y) {
-        const std::int64_t from = before[std::size_t(y)];
-        double m =
-            from < 0
-                ? 0.0
-                : Multiplier(double(narrow[std::size_t(from)]) / double(wide[std::size_t(from)]),
-                             ramp);
+        thread_local std::vector<std::uint8_t> newLight;
+        newLight.resize(std::size_t(w));
+        // The pixel whose ratio sets the multiplier; -1 for the 0 before the first.
+        std::int64_t setter = before[std::size_t(y)];
         TColor32* row = image->ScanLine(y);
-        const std::uint8_t* l1 = narrow.data() + std::size_t(y) * w;
-        const std::uint8_t* l2 = wide.data() + std::size_t(y) * w;
+        const std::size_t start = std::size_t(y) * w;
+        const std::uint8_t* l1 = narrow + start;
+        const std::uint8_t* l2 = wide + start;
         for (int x = 0; x < w; ++x) {
-            if (l2[x] != 0) m = Multiplier(double(l1[x]) / double(l2[x]), ramp);
-            const double lightness = std::clamp(l1[x] * m, 0.0, 255.0);
-            const TColor32 c = row[x];
-            const THslInt hsl =
-                RgbToHslInt(int((c >> 16) & 255), int((c >> 8) & 255), int(c & 255));
-            int r, g, b;
-            HslToRgbInt(hsl.h, hsl.s, Rnd(lightness), r, g, b);
-            row[x] = (c & 0xFF000000u) | (TColor32(Limit(r)) << 16) | (TColor32(Limit(g)) << 8) |
-                     TColor32(Limit(b));
+            int l;
+            if (l2[x] != 0) {
+                setter = std::int64_t(start) + x;
+                l = lightness[std::size_t(l1[x]) * 256 + l2[x]];
+            } else {
+                const double m = setter < 0 ? 0.0
+                                            : Multiplier(double(narrow[std::size_t(setter)]) /
+                                                             double(wide[std::size_t(setter)]),
+                                                         ramp);
+                l = Rnd(std::clamp(l1[x] * m, 0.0, 255.0));
+            }
+            newLight[std::size_t(x)] = std::uint8_t(l);
         }
+        pixelkernels::HslIntRelightRow(row, newLight.data(), row, w);
     });
     image->Changed();
 }

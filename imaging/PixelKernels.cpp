@@ -58,6 +58,14 @@ void MaskMixRow(const TColor32* fg, const TColor32* bg, const std::uint8_t* mask
     PIXMORA_DISPATCH(MaskMixRow, fg, bg, mask, out, n);
 }
 
+void IirLines(const double* k, const double* x, double* out, int n, int lanes) {
+    PIXMORA_DISPATCH(IirLines, k, x, out, n, lanes);
+}
+
+void HslIntRelightRow(const TColor32* src, const std::uint8_t* light, TColor32* dst, int n) {
+    PIXMORA_DISPATCH(HslIntRelightRow, src, light, dst, n);
+}
+
 #undef PIXMORA_DISPATCH
 
 } // namespace pixmora::pixelkernels

@@ -36,4 +36,16 @@ void OverBlackRow(const TColor32* src, TColor32* dst, int n, unsigned factor);
 void MaskMixRow(const TColor32* fg, const TColor32* bg, const std::uint8_t* mask, TColor32* out,
                 int n);
 
+// The recursive Gaussian of the cartoon filter over `lanes` interleaved lines of n >= 1
+// samples (lanes a multiple of 8, at most 64): x and out hold n rows of `lanes` values, k
+// the coefficients np, nm, dp, dm, bdp, bdm, five of each. Per sample the forward and the
+// backward sum add their terms in order j = 0…t (n·x − d·v), then the edge terms
+// j = t + 1…4 of the first respectively last sample; out = forward + backward.
+void IirLines(const double* k, const double* x, double* out, int n, int lanes);
+
+// Byte-scale HSL of the cartoon filter (hue 42.5 per sixth, roundings ties to even): hue
+// and saturation of src[i], lightness light[i] back to red, green and blue, each limited
+// to 0…255, alpha kept. src may equal dst.
+void HslIntRelightRow(const TColor32* src, const std::uint8_t* light, TColor32* dst, int n);
+
 } // namespace pixmora::pixelkernels

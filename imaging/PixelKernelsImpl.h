@@ -488,3 +488,123 @@ inline void MaskMixRow(const TColor32* fg, const TColor32* bg, const std::uint8_
     MaskMixBlock(f, b, m, o);
     __builtin_memcpy(out + i, o, rest * 4);
 }
+
+// ---------------------------------------------------------------------------------------
+// Recursive Gaussian over interleaved lines: one lane per line, the terms of each sample
+// added in the scalar order.
+
+inline void IirLines(const double* k, const double* x, double* out, int n, int lanes) {
+    const double *np = k, *nm = k + 5, *dp = k + 10, *dm = k + 15, *bdp = k + 20, *bdm = k + 25;
+    double ep[5], em[5];
+    for (int j = 0; j < 5; ++j) {
+        ep[j] = np[j] - bdp[j];
+        em[j] = nm[j] - bdm[j];
+    }
+    const std::size_t stride = std::size_t(lanes);
+    const double* first = x;
+    const double* last = x + std::size_t(n - 1) * stride;
+    // Forward: out[i] = vp[i]. The first four samples take edge terms.
+    for (int i = 0; i < n; ++i) {
+        const double* xi = x + std::size_t(i) * stride;
+        double* oi = out + std::size_t(i) * stride;
+        for (int at = 0; at < lanes; at += kLanes) {
+            VD p = {};
+            p += np[0] * Load<VD>(xi + at) - dp[0] * p;
+            if (i >= 4) {
+                for (int j = 1; j <= 4; ++j)
+                    p += np[j] * Load<VD>(xi - j * lanes + at) -
+                         dp[j] * Load<VD>(oi - j * lanes + at);
+            } else {
+                for (int j = 1; j <= i; ++j)
+                    p += np[j] * Load<VD>(xi - j * lanes + at) -
+                         dp[j] * Load<VD>(oi - j * lanes + at);
+                for (int j = i + 1; j <= 4; ++j)
+                    p += ep[j] * Load<VD>(first + at);
+            }
+            Store(oi + at, p);
+        }
+    }
+    // Backward: vm of the last five samples in a ring, out[i] = vp[i] + vm[i].
+    alignas(64) double ring[8 * 64];
+    for (int i = 0; i < n; ++i) {
+        const int back = n - 1 - i;
+        const double* xb = x + std::size_t(back) * stride;
+        double* ob = out + std::size_t(back) * stride;
+        for (int at = 0; at < lanes; at += kLanes) {
+            VD m = {};
+            m += nm[0] * Load<VD>(xb + at) - dm[0] * m;
+            if (i >= 4) {
+                for (int j = 1; j <= 4; ++j)
+                    m += nm[j] * Load<VD>(xb + j * lanes + at) -
+                         dm[j] * Load<VD>(ring + ((back + j) & 7) * 64 + at);
+            } else {
+                for (int j = 1; j <= i; ++j)
+                    m += nm[j] * Load<VD>(xb + j * lanes + at) -
+                         dm[j] * Load<VD>(ring + ((back + j) & 7) * 64 + at);
+                for (int j = i + 1; j <= 4; ++j)
+                    m += em[j] * Load<VD>(last + at);
+            }
+            Store(ring + (back & 7) * 64 + at, m);
+            Store(ob + at, Load<VD>(ob + at) + m);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Byte-scale HSL (the cartoon filter's own model), the scalar operations lane by lane.
+
+inline VU HslIntRelight(VU p, VI light) {
+    const VI r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
+    const VI mx = Max(Max(r, g), b), mn = Min(Min(r, g), b);
+    const VI sum = mx + mn;
+    const VI grey = mx == mn;
+    const VI one = Splat<VI>(1);
+    const VD d = ToDouble(grey ? one : mx - mn);
+    // l = sum / 2 below 128 exactly when sum is below 256.
+    const VD s = 255.0 * d / ToDouble(grey ? one : (sum < 256 ? sum : 511 - sum));
+    const VI isR = r == mx, isG = g == mx;
+    const VD q = ToDouble(isR ? g - b : (isG ? b - r : r - g)) / d;
+    VD h = Wide(isR) ? 42.5 * q : (Wide(isG) ? 42.5 * (2.0 + q) : 42.5 * (4.0 + q));
+    h = h < 0.0 ? h + 255.0 : (h > 255.0 ? h - 255.0 : h);
+    const VI hi = grey ? VI{} : RoundClamp(h);
+    const VI si = grey ? VI{} : RoundClamp(s);
+
+    const VD ld = ToDouble(light);
+    const VD m2 = Wide(light >= 128) ? (ToDouble(light + si) - ToDouble(light * si) / 255.0) / 255.0
+                                     : ToDouble(light * (si + 255)) / 65025.0;
+    const VD m1 = ld / 127.5 - m2;
+    auto value = [&](VI hue) {
+        VD x = ToDouble(hue);
+        x = x > 255.0 ? x - 255.0 : (x < 0.0 ? x + 255.0 : x);
+        const VD v = x < 42.5    ? m1 + (m2 - m1) * x / 42.5
+                     : x < 127.5 ? m2
+                     : x < 170.0 ? m1 + (m2 - m1) * (170.0 - x) / 42.5
+                                 : m1;
+        return RoundClamp(255.0 * v);
+    };
+    const VI flat = si == 0;
+    return Pack(p, flat ? light : value(hi + 85), flat ? light : value(hi),
+                flat ? light : value(hi - 85));
+}
+
+inline void HslIntRelightRow(const TColor32* src, const std::uint8_t* light, TColor32* dst, int n) {
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        VI l;
+        for (int k = 0; k < kLanes; ++k)
+            l[k] = light[i + k];
+        Store(dst + i, HslIntRelight(Load<VU>(src + i), l));
+    }
+    if (i < n) {
+        // The last pixels padded to a full vector.
+        TColor32 tail[kLanes] = {};
+        VI l = {};
+        for (int k = 0; k < n - i; ++k) {
+            tail[k] = src[i + k];
+            l[k] = light[i + k];
+        }
+        const VU out = HslIntRelight(Load<VU>(tail), l);
+        for (int k = 0; k < n - i; ++k)
+            dst[i + k] = out[k];
+    }
+}

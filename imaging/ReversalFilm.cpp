@@ -1,9 +1,12 @@
 #include "ReversalFilm.h"
 
 #include "Levels.h"
+#include "ParallelRows.h"
+#include "PixelKernels.h"
 #include "PixelOps.h"
 
 #include <algorithm>
+#include <array>
 
 namespace pixmora {
 
@@ -37,17 +40,30 @@ void TgmRFNDFilter::Execute(const TBitmap32& source, TBitmap32& dest) const {
     BrightnessShift(ramp, -5);
     Contrast(ramp, 20, chRGB);
 
-    TgmGimpLut tables;
-    tables.Resize(3);
+    // The ramp's colours by level, per channel: a table lookup keeps the other channels.
+    std::array<TColor32, 256> red, green, blue;
     for (int i = 0; i < 256; ++i) {
         const TColor32 c = ramp.Pixel(i, 0);
-        tables.Luts[0][i] = RedComponent(c);
-        tables.Luts[1][i] = GreenComponent(c);
-        tables.Luts[2][i] = BlueComponent(c);
+        red[std::size_t(i)] = c & 0x00FF0000u;
+        green[std::size_t(i)] = c & 0x0000FF00u;
+        blue[std::size_t(i)] = c & 0x000000FFu;
     }
-    ApplyLut(tables, source, dest, chRGB);
-    AdjustSaturation(dest, 15);
-    AdjustSaturation(dest, 15);
+    // Then the two saturation steps, each row through all three while it is in cache.
+    if (dest.Width() != source.Width() || dest.Height() != source.Height())
+        dest.SetSize(source.Width(), source.Height());
+    const int w = source.Width();
+    ParallelRows(source.Height(), w, [&](int y) {
+        const TColor32* in = source.ScanLine(y);
+        TColor32* out = dest.ScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const TColor32 c = in[x];
+            out[x] =
+                (c & 0xFF000000u) | red[(c >> 16) & 255] | green[(c >> 8) & 255] | blue[c & 255];
+        }
+        pixelkernels::HlsRow(out, nullptr, out, out, w, 0, 0, 15);
+        pixelkernels::HlsRow(out, nullptr, out, out, w, 0, 0, 15);
+    });
+    dest.Changed();
 }
 
 } // namespace pixmora

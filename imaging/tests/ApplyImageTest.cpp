@@ -77,6 +77,7 @@ TEST(ApplyImage, MatchesThePlainFormulaForEveryBranch) {
         {4, 2, 150, 7, 200, false, false, false}, {4, 11, 255, 8, 255, true, false, false},
         {4, 16, 99, 3, 255, false, true, false},  {0, 36, 255, 15, 255, false, false, false},
         {0, 27, 0, 7, 255, false, false, false},  {2, 20, 255, 5, 40, true, true, true},
+        {0, 5, 180, 7, 200, false, true, true},   {0, 9, 255, 7, 255, false, true, true},
     };
     for (const auto& c : cases) {
         TBitmap32 src = RandomImage(64, 64, unsigned(c.mode + 5), c.opaqueSource ? 0 : 1);
@@ -171,6 +172,9 @@ TEST(ReversalFilm, MatchesTheStepsOnEveryLevel) {
         TBitmap32 same = src;
         TgmRFNDFilter().Execute(same, same);
         EXPECT_TRUE(same == out);
+        TBitmap32 threaded;
+        testimg::WithThreads(2, [&] { TgmRFNDFilter().Execute(src, threaded); });
+        EXPECT_TRUE(threaded == out);
     }
     TBitmap32 empty, untouched(2, 2, clWhite32);
     TgmRFNDFilter().Execute(empty, untouched);

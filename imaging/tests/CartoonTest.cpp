@@ -3,6 +3,7 @@
 #include "BlurTestImages.h"
 #include "GaussianBlur.h"
 #include "ParallelRows.h"
+#include "PixelKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -133,11 +134,10 @@ TEST(Cartoon, MatchesThePlainLoopsOnOneAndTwoThreads) {
     struct {
         int w, h;
         double radius, threshold, black;
-    } cases[] = {{64, 64, 7, 1, 0.2},
-                 {37, 50, 3, 0.9, 0.5},
-                 {20, 9, 20, 1, 0},
-                 {1, 12, 7, 1, 0.2},
-                 {13, 1, 7, 1, 0.99}};
+        bool blackBand;
+    } cases[] = {{64, 64, 7, 1, 0.2, false}, {37, 50, 3, 0.9, 0.5, false},
+                 {20, 9, 20, 1, 0, false},   {1, 12, 7, 1, 0.2, false},
+                 {13, 1, 7, 1, 0.99, false}, {40, 60, 2, 1, 0.2, true}};
     const int saved = MinParallelPixels();
     MinParallelPixels() = 1;
     for (const auto& c : cases) {
@@ -145,13 +145,20 @@ TEST(Cartoon, MatchesThePlainLoopsOnOneAndTwoThreads) {
         f.MaskRadius = c.radius;
         f.Threshold = c.threshold;
         f.BlackFraction = c.black;
-        const TBitmap32 src = RandomImage(c.w, c.h, unsigned(c.w * 11 + c.h));
+        TBitmap32 src = RandomImage(c.w, c.h, unsigned(c.w * 11 + c.h));
+        // Whole rows whose wide lightness is 0: the multiplier carries across them.
+        if (c.blackBand)
+            for (int y = 15; y < 45; ++y)
+                for (int x = 0; x < c.w; ++x)
+                    src.SetPixel(x, y, src.Pixel(x, y) & 0xFF000000u);
         const TBitmap32 ref = RefCartoon(src, f);
-        for (int threads : {1, 2}) {
-            TBitmap32 img = src;
-            testimg::WithThreads(threads, [&] { f.Execute(&img); });
-            EXPECT_TRUE(img == ref) << c.w << "x" << c.h << " on " << threads;
-        }
+        testimg::ForEachSimdLevel([&](const char* level) {
+            for (int threads : {1, 2}) {
+                TBitmap32 img = src;
+                testimg::WithThreads(threads, [&] { f.Execute(&img); });
+                EXPECT_TRUE(img == ref) << c.w << "x" << c.h << " on " << threads << " " << level;
+            }
+        });
     }
     MinParallelPixels() = saved;
 }
@@ -194,6 +201,35 @@ TEST(Cartoon, ByteHslRoundTripStaysClose) {
             }
     EXPECT_EQ(LightnessInt(10, 20, 31), 20); // 20.5 to even
     EXPECT_EQ(LightnessInt(10, 20, 33), 22); // 21.5 to even
+}
+
+// The vector relighting against the scalar byte-HSL pair: every red and green level, blue
+// in steps, each colour with another lightness.
+TEST(Cartoon, RelightKernelMatchesTheScalarModel) {
+    std::vector<TColor32> src;
+    std::vector<std::uint8_t> light;
+    std::vector<TColor32> expected;
+    for (int r = 0; r < 256; ++r)
+        for (int g = 0; g < 256; ++g)
+            for (int b = 0; b < 256; b += 9) {
+                const int l = (r + 3 * g + 7 * b) & 255;
+                src.push_back(Color32(r, g, b, (r + b) & 255));
+                light.push_back(std::uint8_t(l));
+                const THslInt hsl = RgbToHslInt(r, g, b);
+                int r2, g2, b2;
+                HslToRgbInt(hsl.h, hsl.s, l, r2, g2, b2);
+                expected.push_back(Color32(std::clamp(r2, 0, 255), std::clamp(g2, 0, 255),
+                                           std::clamp(b2, 0, 255), (r + b) & 255));
+            }
+    testimg::ForEachSimdLevel([&](const char* level) {
+        // An odd count leaves a tail for the padded last vector.
+        const int n = int(src.size()) - 3;
+        std::vector<TColor32> out(src.size(), 0u);
+        pixelkernels::HslIntRelightRow(src.data(), light.data(), out.data(), n);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(out[std::size_t(i)], expected[std::size_t(i)]) << level << " at " << i;
+        EXPECT_EQ(out[std::size_t(n)], 0u);
+    });
 }
 
 TEST(Cartoon, FindConstantsChecksEveryArray) {
