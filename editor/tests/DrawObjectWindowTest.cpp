@@ -260,6 +260,9 @@ QImage Redrawn(TfrmSpecialObj& d) {
 }
 
 TEST_F(DrawObjectWindow, AfterMovesAndEditsTheViewShowsWhatAFullRedrawGives) {
+    // The offscreen platform's window grab does not follow a scale factor; at 200 % the
+    // editor_shots program makes the same check on an X server.
+    if (d_->devicePixelRatioF() != 1) GTEST_SKIP() << "window grabs need scale 1";
     // Overlapping objects of several kinds, so a moved one uncovers and covers others.
     TSceneObject* rect = AddAt(TDrawKind::Rectangle, {30, 30});
     TSceneObject* star = AddAt(TDrawKind::Star, {90, 60});
