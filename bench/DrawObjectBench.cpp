@@ -1,6 +1,8 @@
 // The Draw Object window on a 1024 × 768 picture with 200 objects: one move step of
 // 20 selected objects with the repaint, the grid's refresh after a handle change, and
-// a 500-point polygon shown in the grid. Peers in the same run: the repaint alone.
+// a 500-point polygon shown in the grid. Peers in the same run: the step with the whole
+// view repainted, the view's repaint with the objects' drawings kept and made anew,
+// and the grid alone showing the polygon.
 #include "BenchApp.h"
 #include "DrawObjectGrid.h"
 #include "DrawObjectLayers.h"
@@ -10,6 +12,7 @@
 #include "SceneShapes.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
 
@@ -58,15 +61,60 @@ TViewMouseEvent At(TImage32& view, QPointF picture) {
     return e;
 }
 
-// One mouse step of a drag of 20 selected objects, then the view repainted.
+// Counts the paint events of a widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Paints what the last changes asked to repaint, as the event loop would next.
+void FlushPaints() {
+    QCoreApplication::sendPostedEvents();
+}
+
+// Selects every tenth object and presses on the first: a drag of 20 of 200 begins.
+TObjectDesigner* GrabTwenty(TfrmSpecialObj& d, QPointF& from) {
+    for (int i = 0; i < 20; ++i)
+        d.Select(d.Object(i * 10), i > 0);
+    TObjectDesigner* designer = d.DesignerOf(d.Object(0));
+    from = d.Object(0)->BoundsInParent().center();
+    designer->MouseDown(At(*d.Image(), from));
+    FlushPaints();
+    return designer;
+}
+
+// One mouse step of a drag of 20 selected objects, then the view painted where the
+// step asked for it, as the event loop does after a real mouse move.
 void BM_DrawObjectMove20Of200(benchmark::State& state) {
     auto d = Window();
-    for (int i = 0; i < 20; ++i)
-        d->Select(d->Object(i * 10), i > 0);
-    TSceneObject* grabbed = d->Object(0);
-    TObjectDesigner* designer = d->DesignerOf(grabbed);
-    const QPointF from = grabbed->BoundsInParent().center();
-    designer->MouseDown(At(*d->Image(), from));
+    QPointF from;
+    TObjectDesigner* designer = GrabTwenty(*d, from);
+    PaintCounter counter;
+    d->Image()->installEventFilter(&counter);
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 8;
+        const int before = counter.paints;
+        designer->MouseMove(At(*d->Image(), from + QPointF(step, step)));
+        FlushPaints();
+        if (counter.paints == before) {
+            state.SkipWithError("the step did not repaint the view");
+            break;
+        }
+    }
+    d->Image()->removeEventFilter(&counter);
+    designer->MouseUp(At(*d->Image(), from));
+}
+BENCHMARK(BM_DrawObjectMove20Of200)->Unit(benchmark::kMillisecond);
+
+// The peer: the same step with the whole view repainted.
+void BM_DrawObjectMove20Of200Whole(benchmark::State& state) {
+    auto d = Window();
+    QPointF from;
+    TObjectDesigner* designer = GrabTwenty(*d, from);
     int step = 0;
     for (auto _ : state) {
         step = (step + 1) % 8;
@@ -75,9 +123,10 @@ void BM_DrawObjectMove20Of200(benchmark::State& state) {
     }
     designer->MouseUp(At(*d->Image(), from));
 }
-BENCHMARK(BM_DrawObjectMove20Of200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawObjectMove20Of200Whole)->Unit(benchmark::kMillisecond);
 
-// The peer: the view's repaint alone.
+// The peers: the view's whole repaint, with the objects' drawings kept, and with
+// every object drawn again (what each repaint cost before the drawings were kept).
 void BM_DrawObjectRepaint200(benchmark::State& state) {
     auto d = Window();
     for (auto _ : state) {
@@ -86,6 +135,17 @@ void BM_DrawObjectRepaint200(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawObjectRepaint200)->Unit(benchmark::kMillisecond);
+
+void BM_DrawObjectRepaint200Drawn(benchmark::State& state) {
+    auto d = Window();
+    for (auto _ : state) {
+        for (int i = 0; i < d->ObjectCount(); ++i)
+            d->LayerOf(d->Object(i))->ForgetDrawing();
+        d->Image()->update();
+        d->Image()->repaint();
+    }
+}
+BENCHMARK(BM_DrawObjectRepaint200Drawn)->Unit(benchmark::kMillisecond);
 
 // A handle drag step of the shown object, the grid's values refreshed and repainted.
 void BM_DrawObjectGridRefresh(benchmark::State& state) {
@@ -103,9 +163,8 @@ void BM_DrawObjectGridRefresh(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawObjectGridRefresh)->Unit(benchmark::kMillisecond);
 
-// A 500-point polygon selected: the grid built and painted.
-void BM_DrawObjectPolygon500InGrid(benchmark::State& state) {
-    auto d = Window();
+// The 500-point polygon of the grid benchmarks.
+std::unique_ptr<TSceneObject> Polygon500() {
     auto polygon = NewDrawObject(TDrawKind::Polygon, QPointF(100, 100));
     std::vector<QPointF> points;
     for (int i = 0; i < 500; ++i) {
@@ -113,7 +172,14 @@ void BM_DrawObjectPolygon500InGrid(benchmark::State& state) {
         points.emplace_back(400 + r * std::cos(a), 380 + r * std::sin(a));
     }
     polygon->As<TPolygonObject>()->SetPoints(points);
-    TSceneObject* shown = d->AdoptObject(std::move(polygon));
+    return polygon;
+}
+
+// A 500-point polygon selected: the grid built and painted (the view, whose handles
+// changed, paints with it).
+void BM_DrawObjectPolygon500InGrid(benchmark::State& state) {
+    auto d = Window();
+    TSceneObject* shown = d->AdoptObject(Polygon500());
     QTreeView* tree = d->Inspector()->Tree();
     for (auto _ : state) {
         d->ClearSelection();
@@ -122,5 +188,19 @@ void BM_DrawObjectPolygon500InGrid(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawObjectPolygon500InGrid)->Unit(benchmark::kMillisecond);
+
+// The peer: the grid alone showing the polygon, built and painted.
+void BM_DrawObjectPolygon500GridOnly(benchmark::State& state) {
+    auto d = Window();
+    TSceneObject* shown = d->AdoptObject(Polygon500());
+    FlushPaints();
+    TObjInspectorDO* grid = d->Inspector();
+    for (auto _ : state) {
+        grid->SetObject(nullptr);
+        grid->SetObject(shown);
+        grid->Tree()->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_DrawObjectPolygon500GridOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace

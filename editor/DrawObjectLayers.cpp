@@ -2,6 +2,7 @@
 
 #include "DrawObjects.h"
 #include "ImageView.h"
+#include "ScenePaint.h"
 #include "SceneRender.h"
 #include "SceneShapes.h"
 
@@ -23,6 +24,23 @@ QTransform ViewTransform(const TImage32& view) {
     return t;
 }
 
+// The control rectangle `object` may paint into: its box with the stroke's overhang
+// and the antialiased edge.
+QRect ObjectControlBounds(const TImage32& view, const TSceneObject& object) {
+    const double m = object.PaintMargin() + 2;
+    const QRectF local = object.LocalRect().adjusted(-m, -m, m, m);
+    return (object.LocalTransform() * ViewTransform(view))
+        .mapRect(local)
+        .toAlignedRect()
+        .adjusted(-2, -2, 2, 2);
+}
+
+// How far beyond the view a kept drawing reaches, in device pixels: small moves of
+// an object that sticks out of the view keep using it.
+constexpr int kDrawingReach = 256;
+// Larger drawings are not kept (a huge object zoomed in): it is drawn directly.
+constexpr qint64 kMaxDrawingPixels = qint64(4096) * 4096;
+
 // Point kinds are edited by their points, the others by their box.
 bool IsPointKind(const TSceneObject& object) {
     return !HandlePoints(object).empty();
@@ -41,11 +59,66 @@ TDrawObjectLayer::TDrawObjectLayer(TSceneObject* object) : object_(object) {
 }
 
 void TDrawObjectLayer::Paint(QPainter& p) {
-    if (!View()) return;
-    p.save();
-    p.setTransform(ViewTransform(*View()), true);
-    PaintObject(p, *object_);
-    p.restore();
+    if (!View() || !object_->Visible()) return;
+    // The painter is in control coordinates here.
+    const QTransform controlToDevice = p.deviceTransform();
+    const QTransform pictureToDevice = ViewTransform(*View()) * controlToDevice;
+    // Children would paint outside the box the drawing covers: draw them directly.
+    if (object_->ChildCount() > 0) {
+        drawing_ = QImage();
+        p.save();
+        p.setTransform(ViewTransform(*View()), true);
+        PaintObject(p, *object_);
+        p.restore();
+        return;
+    }
+    const QRect needed =
+        controlToDevice.mapRect(QRectF(ObjectControlBounds(*View(), *object_))).toAlignedRect() &
+        controlToDevice.mapRect(QRectF(View()->rect()))
+            .toAlignedRect()
+            .adjusted(-kDrawingReach, -kDrawingReach, kDrawingReach, kDrawingReach);
+    const QRect clip = p.hasClipping()
+                           ? controlToDevice.mapRect(p.clipBoundingRect()).toAlignedRect()
+                           : DevicePixelRect(p);
+    if (!needed.intersects(clip)) return;
+
+    const QTransform device = object_->LocalTransform() * pictureToDevice;
+    bool keep = !drawing_.isNull() && drawingGeneration_ == object_->Generation() &&
+                drawingDevice_.m11() == device.m11() && drawingDevice_.m12() == device.m12() &&
+                drawingDevice_.m21() == device.m21() && drawingDevice_.m22() == device.m22() &&
+                device.type() < QTransform::TxProject;
+    if (keep) {
+        // A move by whole device pixels shifts the drawing.
+        const double sx = device.dx() - drawingDevice_.dx(), sy = device.dy() - drawingDevice_.dy();
+        const QPoint shift(int(std::lround(sx)), int(std::lround(sy)));
+        const QRect shifted = drawingArea_.translated(shift);
+        keep = std::abs(sx - shift.x()) < 1e-9 && std::abs(sy - shift.y()) < 1e-9 &&
+               shifted.contains(needed);
+        if (keep) drawingDevice_ = device, drawingArea_ = shifted;
+    }
+    if (!keep) {
+        drawing_ = QImage();
+        if (qint64(needed.width()) * needed.height() > kMaxDrawingPixels) {
+            p.save();
+            p.setTransform(ViewTransform(*View()), true);
+            PaintObject(p, *object_);
+            p.restore();
+            return;
+        }
+        QImage image(needed.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter ip(&image);
+            ip.setTransform(pictureToDevice *
+                            QTransform::fromTranslate(-needed.left(), -needed.top()));
+            PaintObject(ip, *object_);
+        }
+        drawing_ = std::move(image);
+        drawingArea_ = needed;
+        drawingDevice_ = device;
+        drawingGeneration_ = object_->Generation();
+    }
+    DrawDevicePixels(p, drawingArea_.topLeft(), drawing_);
 }
 
 bool TDrawObjectLayer::HitTest(QPointF controlPos) const {
@@ -70,13 +143,7 @@ bool TDrawObjectLayer::HitTest(QPointF controlPos) const {
 }
 
 QRect TDrawObjectLayer::ControlBounds() const {
-    if (!View()) return {};
-    const double m = object_->PaintMargin() + 2;
-    const QRectF local = object_->LocalRect().adjusted(-m, -m, m, m);
-    return (object_->LocalTransform() * ViewTransform(*View()))
-        .mapRect(local)
-        .toAlignedRect()
-        .adjusted(-2, -2, 2, 2);
+    return View() ? ObjectControlBounds(*View(), *object_) : QRect();
 }
 
 // --- designer ---
@@ -89,6 +156,18 @@ QPolygonF TObjectDesigner::ControlFrame() const {
     if (!View()) return {};
     return (object_->LocalTransform() * ViewTransform(*View()))
         .map(QPolygonF(object_->LocalRect()));
+}
+
+QRect TObjectDesigner::ControlBounds() const {
+    if (!View()) return {};
+    QRect r = ObjectControlBounds(*View(), *object_);
+    const int reach = kHandleSize + 2;
+    for (const QPointF& c : HandleCentres())
+        r |= QRect(int(std::floor(c.x())) - reach, int(std::floor(c.y())) - reach, 2 * reach + 2,
+                   2 * reach + 2);
+    if (!IsPointKind(*object_))
+        r |= ControlFrame().boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2);
+    return r;
 }
 
 std::vector<QPointF> TObjectDesigner::HandleCentres() const {
@@ -192,10 +271,11 @@ bool TObjectDesigner::MouseDown(const TViewMouseEvent& e) {
 void TObjectDesigner::MouseMove(const TViewMouseEvent& e) {
     if (part_ == kNone) return;
     const QPointF m = ToPicture(e);
+    const QRect before = ControlBounds();
     if (part_ == kBody) {
         const QPointF d = m - pressPicture_;
         object_->SetPosition(startPosition_ + d);
-        Repaint();
+        Repaint(before);
         if (onMove) onMove(*this, d);
         return;
     }
@@ -222,7 +302,7 @@ void TObjectDesigner::MouseMove(const TViewMouseEvent& e) {
         object_->SetPosition(centre - QPointF(r.width() * object_->ScaleX() / 2,
                                               r.height() * object_->ScaleY() / 2));
     }
-    Repaint();
+    Repaint(before);
     if (onReshape) onReshape(*this);
 }
 
@@ -232,8 +312,15 @@ void TObjectDesigner::MouseUp(const TViewMouseEvent&) {
     if (onDragEnd) onDragEnd(*this);
 }
 
-void TObjectDesigner::Repaint() {
-    Changed();
+void TObjectDesigner::Repaint(const QRect& before) {
+    // Only where the object and its handles were and are now.
+    const QRect after = ControlBounds();
+    if (before.intersects(after)) {
+        Changed(before | after);
+    } else {
+        Changed(before);
+        Changed(after);
+    }
 }
 
 } // namespace pixmora

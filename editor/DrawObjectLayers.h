@@ -9,10 +9,12 @@
 // handle per point instead of the box handles.
 #include "ViewLayers.h"
 
+#include <QImage>
 #include <QPointF>
 #include <QPolygonF>
 #include <QTransform>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -20,6 +22,11 @@ namespace pixmora {
 
 class TSceneObject;
 
+//
+// The layer keeps its object's drawing in device pixels and paints that, so a repaint
+// does not draw every object again: the drawing is made anew when the object's look
+// (its generation) or the turn and scale of the view change, and shifted when the
+// object or the view moves by whole device pixels.
 class TDrawObjectLayer : public TCustomLayer {
 public:
     explicit TDrawObjectLayer(TSceneObject* object);
@@ -28,9 +35,17 @@ public:
     bool HitTest(QPointF controlPos) const override;
     // The control rectangle the object may paint into (for partial repaints).
     QRect ControlBounds() const;
+    // Drops the kept drawing; the next paint draws the object again.
+    void ForgetDrawing() { drawing_ = QImage(); }
 
 private:
     TSceneObject* object_;
+    // The kept drawing: premultiplied, covering `drawingArea_` of the device as
+    // `drawingDevice_` (object to device) mapped it for `drawingGeneration_`.
+    QImage drawing_;
+    QRect drawingArea_;
+    QTransform drawingDevice_;
+    std::uint64_t drawingGeneration_ = 0;
 };
 
 // The selection handles of one object. A left press without Ctrl on the body or a
@@ -56,6 +71,8 @@ public:
 
     // The object's outline corners in control coordinates (TL, TR, BR, BL).
     QPolygonF ControlFrame() const;
+    // The control rectangle the object and its handles may paint into.
+    QRect ControlBounds() const;
     // Handle centres in control coordinates: the eight box handles (TL, T, TR, R, BR,
     // B, BL, L) or the points of a point kind.
     std::vector<QPointF> HandleCentres() const;
@@ -69,7 +86,8 @@ public:
 
 private:
     QPointF ToPicture(const TViewMouseEvent& e) const;
-    void Repaint();
+    // Repaints where the object and its handles were (`before`) and are.
+    void Repaint(const QRect& before);
 
     TSceneObject* object_;
     int part_ = kNone;

@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
@@ -36,6 +37,8 @@ namespace pixmora {
 namespace {
 
 constexpr QSize kNewObjectSize(120, 90);
+// More separate rectangles than this repaint as their bounding rectangle.
+constexpr int kMaxRepaintRects = 8;
 
 struct TKindRow {
     TDrawKind kind;
@@ -537,9 +540,19 @@ void TfrmSpecialObj::DesignerMoved(TObjectDesigner& designer, QPointF totalOffse
     // From where each started, by the total offset rounded once: rounding every step
     // would let them drift from the dragged object.
     const QPointF d(std::round(totalOffset.x()), std::round(totalOffset.y()));
-    for (auto& [o, start] : companions_)
+    QRegion changed;
+    for (auto& [o, start] : companions_) {
+        const TObjectDesigner* companion = DesignerOf(o);
+        if (companion) changed += companion->ControlBounds();
         o->SetPosition(start + d);
-    if (!companions_.empty()) Image_->update();
+        if (companion) changed += companion->ControlBounds();
+    }
+    // The view paints a region rectangle by rectangle, every layer each time: objects
+    // spread over the picture repaint faster as one rectangle around them all.
+    if (changed.rectCount() > kMaxRepaintRects)
+        Image_->update(changed.boundingRect());
+    else if (!changed.isEmpty())
+        Image_->update(changed);
     RefreshInspector();
 }
 

@@ -101,3 +101,57 @@ TEST(DrawObjectShots, Window) {
     });
     d.RotateFocused();
 }
+
+// A group dragged with the mouse in steps, each painted on the screen as it came:
+// nothing of the objects or their handles may stay behind where they were.
+TEST(DrawObjectShots, GroupMove) {
+    if (ShotDir().isEmpty()) GTEST_SKIP();
+    TBitmap32 picture;
+    test::Picture(800, 500).AssignTo(picture);
+    TfrmSpecialObj d;
+    d.Prompts().openPicture = [](QWidget*, const std::string&) { return std::string(); };
+    d.resize(1180, 720);
+    d.move(10, 10);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.SetWorkPicture(&picture);
+    std::vector<TSceneObject*> added;
+    for (int i = 0; i < 40; ++i) {
+        const QPoint at(30 + (i % 8) * 90, 30 + (i / 8) * 85);
+        d.PreparePopup(d.Image()->BitmapToControl(at));
+        if (TSceneObject* o = d.AddObject(TDrawKind((i + 1) % kDrawKindCount))) added.push_back(o);
+        d.EndPopup();
+    }
+    ASSERT_GE(added.size(), 12u);
+    d.ClearSelection();
+    for (std::size_t i = 0; i < added.size(); i += 4)
+        d.Select(added[i], true);
+    QTest::qWait(300);
+    TImgView32* view = d.Image();
+    const QPoint from = view->BitmapToControl(added[0]->BoundsInParent().center().toPoint());
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 12; ++i) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(7 * i, 5 * i)),
+                         view->mapToGlobal(QPointF(from + QPoint(7 * i, 5 * i))), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(view, &move);
+        QTest::qWait(40);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(84, 60));
+    GrabScreen(d, "group-moved");
+    // The same view painted whole with every object drawn anew shows the same.
+    const auto grabView = [&] {
+        QTest::qWait(300);
+        const QPoint at = view->mapToGlobal(QPoint(0, 0));
+        return d.screen()
+            ->grabWindow(0, at.x(), at.y(), view->width(), view->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage shown = grabView();
+    for (int i = 0; i < d.ObjectCount(); ++i)
+        d.LayerOf(d.Object(i))->ForgetDrawing();
+    view->repaint();
+    const QImage redrawn = grabView();
+    EXPECT_EQ(shown, redrawn);
+}

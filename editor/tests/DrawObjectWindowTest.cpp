@@ -19,7 +19,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QToolBar>
 
@@ -237,6 +239,82 @@ TEST_F(DrawObjectWindow, GroupDragMovesCompanionsByTheRoundedTotalOffset) {
     EXPECT_EQ(a->Position(), QPointF(33, 27));
     EXPECT_EQ(QSizeF(a->Width(), a->Height()), QSizeF(110, 85));
     EXPECT_EQ(b->Position(), QPointF(223, 117));
+}
+
+// What the window shows of the view: its buffer, painted only where changes asked.
+QImage Shown(TfrmSpecialObj& d) {
+    QCoreApplication::sendPostedEvents();
+    const QWidget* view = d.Image();
+    const QPoint at = view->mapTo(&d, QPoint(0, 0));
+    return d.screen()
+        ->grabWindow(d.winId(), at.x(), at.y(), view->width(), view->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The view painted whole, every object drawn anew.
+QImage Redrawn(TfrmSpecialObj& d) {
+    for (int i = 0; i < d.ObjectCount(); ++i)
+        d.LayerOf(d.Object(i))->ForgetDrawing();
+    return d.Image()->RenderArea(d.Image()->rect()).convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(DrawObjectWindow, AfterMovesAndEditsTheViewShowsWhatAFullRedrawGives) {
+    // The offscreen platform's window grab does not follow a scale factor; at 200 % the
+    // editor_shots program makes the same check on an X server.
+    if (d_->devicePixelRatioF() != 1) GTEST_SKIP() << "window grabs need scale 1";
+    // Overlapping objects of several kinds, so a moved one uncovers and covers others.
+    TSceneObject* rect = AddAt(TDrawKind::Rectangle, {30, 30});
+    TSceneObject* star = AddAt(TDrawKind::Star, {90, 60});
+    AddAt(TDrawKind::Ellipse, {60, 110});
+    TSceneObject* polygon = AddAt(TDrawKind::Polygon, {200, 40});
+    AddAt(TDrawKind::WideBezier, {230, 120});
+    AddAt(TDrawKind::Line, {20, 200});
+    AddAt(TDrawKind::Arc, {150, 170});
+    d_->ClearSelection();
+    Shown(*d_);
+
+    // Each step is painted before the next, as the event loop does.
+    const auto dragPainted = [&](QPointF from, QPointF to, int steps) {
+        Send(QEvent::MouseButtonPress, At(from.x(), from.y()), Qt::LeftButton, Qt::LeftButton, {});
+        for (int i = 1; i <= steps; ++i) {
+            const QPointF p = from + (to - from) * (double(i) / steps);
+            Send(QEvent::MouseMove, At(p.x(), p.y()), Qt::NoButton, Qt::LeftButton, {});
+            Shown(*d_);
+        }
+        Send(QEvent::MouseButtonRelease, At(to.x(), to.y()), Qt::LeftButton, Qt::NoButton, {});
+    };
+    const auto expectFullRedraw = [&](const char* after) {
+        const QImage shown = Shown(*d_);
+        const QImage full = Redrawn(*d_);
+        ASSERT_EQ(shown.size(), full.size()) << after;
+        int differing = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                differing += shown.pixel(x, y) != full.pixel(x, y);
+        EXPECT_EQ(differing, 0) << after;
+    };
+
+    // Two objects apart: each repaints where it was and is.
+    d_->Select(rect);
+    d_->Select(polygon, true);
+    dragPainted(rect->BoundsInParent().center(), rect->BoundsInParent().center() + QPointF(37, 23),
+                5);
+    expectFullRedraw("a drag of two");
+    // Everything: the view repaints one rectangle around them all.
+    d_->SelectAll();
+    dragPainted(star->BoundsInParent().center(), star->BoundsInParent().center() - QPointF(21, 9),
+                4);
+    expectFullRedraw("a drag of all");
+    // A handle sizes the star: its drawing is made anew.
+    d_->Select(star);
+    const QPointF br = star->BoundsInParent().bottomRight();
+    dragPainted(br, br + QPointF(15, 12), 3);
+    expectFullRedraw("a handle drag");
+    // The grid changes its fill.
+    ASSERT_TRUE(d_->Inspector()->Model()->setData(d_->Inspector()->Model()->IndexOf("Brush.Color"),
+                                                  QString("$FF2040C0")));
+    expectFullRedraw("a grid edit");
 }
 
 TEST_F(DrawObjectWindow, EnabledStatesFollowTheSelection) {
