@@ -1,6 +1,7 @@
 #include "BackgroundBlur.h"
 
 #include "BlurSeparable.h"
+#include "BlurSimd.h"
 #include "BoxBlur.h"
 #include "GaussianBlurReflect.h"
 #include "MotionBlur.h"
@@ -47,15 +48,21 @@ void BlurredRow(const TColor32* s, const TColor32* b, TColor32* d, int n) {
         d[i] = (b[i] & 0x00FFFFFFu) | (s[i] & 0xFF000000u);
 }
 
-// The mask of the box while it is drawn and feathered: one byte a pixel.
+// The mask of the box while it is drawn and feathered: one byte a pixel, rows padded to
+// whole blocks so the column passes always work on whole blocks.
 struct TPlane {
-    int width = 0, height = 0;
+    int width = 0, height = 0, stride = 0;
     std::vector<std::uint8_t> bytes;
 
-    TPlane(int w, int h) : width(w), height(h), bytes(std::size_t(w) * std::size_t(h)) {}
-    std::uint8_t* Row(int y) { return bytes.data() + std::size_t(y) * std::size_t(width); }
+    void SetSize(int w, int h) {
+        width = w;
+        height = h;
+        stride = (w + kBlock - 1) / kBlock * kBlock;
+        bytes.resize(std::size_t(stride) * std::size_t(h));
+    }
+    std::uint8_t* Row(int y) { return bytes.data() + std::size_t(y) * std::size_t(stride); }
     const std::uint8_t* Row(int y) const {
-        return bytes.data() + std::size_t(y) * std::size_t(width);
+        return bytes.data() + std::size_t(y) * std::size_t(stride);
     }
 };
 
@@ -117,12 +124,14 @@ void Grow(const TSpans& in, int before, int after, int lo, int hi, TSpans& out) 
 
 struct TLineScratch {
     TSpans changes, active;
-    std::vector<std::uint8_t> copy;
+    std::vector<std::uint8_t> ext; // the line with `pad` edge samples each side
+    std::vector<float> acc;
+    TBitmap32 drawn;
 };
 
 // A pass whose window reaches `reach` samples each way changes a sample only when the
 // samples it reads are not all alike, that is when a change j lies in (i − reach,
-// i + reach]: i in [j − reach, j + reach). Returns false when the line is all alike.
+// i + reach]: i in [j − reach, j + reach). False when the line is all alike.
 bool ActiveSpans(int reach, int n, TLineScratch& s) {
     if (s.changes.empty()) return false;
     Grow(s.changes, reach, reach - 1, 0, n, s.active);
@@ -135,18 +144,20 @@ bool ActiveSpans(int reach, int n, TLineScratch& s) {
 void BoxLine(std::uint8_t* line, int n, int r, int iterations, TLineScratch& s) {
     ChangeSpans(line, n, s.changes);
     const std::uint32_t window = std::uint32_t(2 * r + 1);
-    const auto clampAt = [n](long j) { return std::size_t(std::clamp(j, 0L, long(n) - 1)); };
     for (int pass = 0; pass < iterations && ActiveSpans(r, n, s); ++pass) {
-        s.copy.assign(line, line + n);
-        const std::uint8_t* in = s.copy.data();
+        // ext[j + r] = line[j] for −r ≤ j ≤ n + r, edges repeated.
+        s.ext.assign(std::size_t(r), line[0]);
+        s.ext.insert(s.ext.end(), line, line + n);
+        s.ext.insert(s.ext.end(), std::size_t(r) + 1, line[n - 1]);
+        const std::uint8_t* e = s.ext.data() + r;
         for (auto [a, b] : s.active) {
             std::uint32_t sum = 0;
-            for (long j = long(a) - r; j <= long(a) + r; ++j)
-                sum += in[clampAt(j)];
+            for (int j = a - r; j <= a + r; ++j)
+                sum += e[j];
             for (int i = a; i < b; ++i) {
                 line[i] = std::uint8_t(sum / window);
-                sum += in[clampAt(long(i) + r + 1)];
-                sum -= in[clampAt(long(i) - r)];
+                sum += e[i + r + 1];
+                sum -= e[i - r];
             }
         }
         // New changes lie in the rewritten spans or just after them.
@@ -161,26 +172,80 @@ void GaussLine(std::uint8_t* line, int n, const std::vector<float>& kernel, TLin
     const int h = int(kernel.size()) / 2;
     ChangeSpans(line, n, s.changes);
     if (!ActiveSpans(h, n, s)) return;
-    s.copy.assign(line, line + n);
-    const std::uint8_t* in = s.copy.data();
-    for (auto [a, b] : s.active)
-        for (int i = a; i < b; ++i) {
-            float acc = kernel[0] * float(in[blurdetail::MirrorIndex(i + h, n)]);
-            for (int t = 1; t <= 2 * h; ++t)
-                acc += kernel[std::size_t(t)] * float(in[blurdetail::MirrorIndex(i + h - t, n)]);
-            line[i] = blurdetail::RoundByte(acc);
+    s.ext.resize(std::size_t(n + 2 * h));
+    for (int j = -h; j < n + h; ++j)
+        s.ext[std::size_t(j + h)] = line[blurdetail::MirrorIndex(j, n)];
+    const std::uint8_t* e = s.ext.data() + h;
+    s.acc.resize(std::size_t(n));
+    float* acc = s.acc.data();
+    for (auto [a, b] : s.active) {
+        const int len = b - a;
+        const std::uint8_t* first = e + a + h;
+        for (int i = 0; i < len; ++i)
+            acc[i] = kernel[0] * float(first[i]);
+        for (int t = 1; t <= 2 * h; ++t) {
+            const std::uint8_t* src = e + a + h - t;
+            const float wt = kernel[std::size_t(t)];
+            for (int i = 0; i < len; ++i)
+                acc[i] += wt * float(src[i]);
         }
+        for (int i = 0; i < len; ++i)
+            line[a + i] = blurdetail::RoundByte(acc[i]);
+    }
 }
+
+// The column passes on whole blocks x0 … x1 − 1 of one output row, from the rows of its
+// window in order: the box sums (divided by the multiply below) and the Gaussian taps.
+[[gnu::always_inline]] inline void BoxSpanBody(const std::uint8_t* const* rows, int count,
+                                               std::uint32_t m, int x0, int x1, std::uint8_t* out) {
+    for (int p = x0; p < x1; p += kBlock) {
+        std::uint32_t sum[kBlock] = {};
+        for (int t = 0; t < count; ++t) {
+            const std::uint8_t* row = rows[t] + p;
+            for (int i = 0; i < kBlock; ++i)
+                sum[i] += row[i];
+        }
+        for (int i = 0; i < kBlock; ++i)
+            out[p + i] = std::uint8_t((sum[i] * m) >> 24);
+    }
+}
+[[gnu::always_inline]] inline void GaussSpanBody(const std::uint8_t* const* rows, const float* w,
+                                                 int taps, int x0, int x1, std::uint8_t* out) {
+    for (int p = x0; p < x1; p += kBlock) {
+        float acc[kBlock];
+        const std::uint8_t* first = rows[0] + p;
+        for (int i = 0; i < kBlock; ++i)
+            acc[i] = w[0] * float(first[i]);
+        for (int t = 1; t < taps; ++t) {
+            const std::uint8_t* row = rows[t] + p;
+            const float wt = w[t];
+            for (int i = 0; i < kBlock; ++i)
+                acc[i] += wt * float(row[i]);
+        }
+        for (int i = 0; i < kBlock; ++i)
+            out[p + i] = blurdetail::RoundByte(acc[i]);
+    }
+}
+PIXMORA_BLUR_KERNEL(BoxSpan,
+                    (const std::uint8_t* const* rows, int count, std::uint32_t m, int x0, int x1,
+                     std::uint8_t* out),
+                    (rows, count, m, x0, x1, out))
+PIXMORA_BLUR_KERNEL(GaussSpan,
+                    (const std::uint8_t* const* rows, const float* w, int taps, int x0, int x1,
+                     std::uint8_t* out),
+                    (rows, w, taps, x0, x1, out))
 
 // One pass down the columns of `in` into `out`. Row y of `out` is a copy of row y of
 // `in` except in the blocks where the rows y − reach … y + reach are not all alike;
-// there column(y, x0, x1, outRow) writes the pass's values for x0 … x1 − 1.
-template <class Column>
-void ColumnPass(const TPlane& in, TPlane& out, int reach, const Column& column) {
+// there span(windowRows, x0, x1, outRow) writes the pass's values, windowRows[t] being
+// the row at(y, t) for t < 2·reach + 1.
+template <class At, class Span>
+void ColumnPass(const TPlane& in, TPlane& out, int reach, const At& at, const Span& span,
+                std::vector<std::uint8_t>& changed) {
     const int w = in.width, h = in.height;
-    const int blocks = (w + kBlock - 1) / kBlock;
+    const int blocks = in.stride / kBlock;
     // changed[y·blocks + k]: rows y − 1 and y differ in block k.
-    std::vector<std::uint8_t> changed(std::size_t(h) * std::size_t(blocks), 0);
+    changed.assign(std::size_t(h) * std::size_t(blocks), 0);
     ParallelRows(h, w, [&](int y) {
         if (y == 0) return;
         const std::uint8_t* a = in.Row(y - 1);
@@ -192,10 +257,12 @@ void ColumnPass(const TPlane& in, TPlane& out, int reach, const Column& column) 
         }
     });
     constexpr int kChunk = 64;
+    const int taps = 2 * reach + 1;
     ParallelRows((h + kChunk - 1) / kChunk, kChunk * w, [&](int chunk) {
         const int y0 = chunk * kChunk, y1 = std::min(h, y0 + kChunk);
         // count[k]: the changes in block k between the rows of row y's window.
         std::vector<int> count(static_cast<std::size_t>(blocks), 0);
+        std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(taps));
         const auto add = [&](long y, int delta) {
             if (y < 1 || y >= h) return;
             const std::uint8_t* c = changed.data() + std::size_t(y) * std::size_t(blocks);
@@ -206,7 +273,8 @@ void ColumnPass(const TPlane& in, TPlane& out, int reach, const Column& column) 
             add(y, 1);
         for (int y = y0; y < y1; ++y) {
             std::uint8_t* o = out.Row(y);
-            std::memcpy(o, in.Row(y), std::size_t(w));
+            std::memcpy(o, in.Row(y), std::size_t(in.stride));
+            bool windowKnown = false;
             for (int k = 0; k < blocks;) {
                 if (count[std::size_t(k)] == 0) {
                     ++k;
@@ -215,70 +283,18 @@ void ColumnPass(const TPlane& in, TPlane& out, int reach, const Column& column) 
                 int k1 = k + 1;
                 while (k1 < blocks && count[std::size_t(k1)] != 0)
                     ++k1;
-                column(y, k * kBlock, std::min(w, k1 * kBlock), o);
+                if (!windowKnown) {
+                    for (int t = 0; t < taps; ++t)
+                        rows[std::size_t(t)] = in.Row(at(y, t));
+                    windowKnown = true;
+                }
+                span(rows.data(), k * kBlock, k1 * kBlock, o);
                 k = k1;
             }
             add(long(y) + reach + 1, 1);
             add(long(y) - reach + 1, -1);
         }
     });
-}
-
-// The box blur's column passes (edge rows repeated), each a window sum over 2r + 1
-// rows divided with truncation.
-void BoxColumns(TPlane& plane, int r, int iterations) {
-    TPlane other(plane.width, plane.height);
-    const int h = plane.height;
-    const std::uint32_t window = std::uint32_t(2 * r + 1);
-    // s div window = (s·m) >> 24 for every s ≤ 255·window when window ≤ 256: the error
-    // s·(m − 2^24/window)/2^24 stays below 1/window, and the product below 2^32.
-    const bool multiply = window <= 256;
-    const std::uint32_t m = (1u << 24) / window + 1;
-    for (int pass = 0; pass < iterations; ++pass) {
-        const TPlane& in = plane;
-        ColumnPass(in, other, r, [&](int y, int x0, int x1, std::uint8_t* o) {
-            for (int p = x0; p < x1; p += kBlock) {
-                const int len = std::min(kBlock, x1 - p);
-                std::uint32_t sum[kBlock] = {};
-                for (int k = -r; k <= r; ++k) {
-                    const std::uint8_t* row = in.Row(std::clamp(y + k, 0, h - 1)) + p;
-                    for (int i = 0; i < len; ++i)
-                        sum[i] += row[i];
-                }
-                if (multiply)
-                    for (int i = 0; i < len; ++i)
-                        o[p + i] = std::uint8_t((sum[i] * m) >> 24);
-                else
-                    for (int i = 0; i < len; ++i)
-                        o[p + i] = std::uint8_t(sum[i] / window);
-            }
-        });
-        std::swap(plane.bytes, other.bytes);
-    }
-}
-
-void GaussColumns(TPlane& plane, const std::vector<float>& kernel) {
-    TPlane out(plane.width, plane.height);
-    const int h = plane.height;
-    const int half = int(kernel.size()) / 2;
-    ColumnPass(plane, out, half, [&](int y, int x0, int x1, std::uint8_t* o) {
-        for (int p = x0; p < x1; p += kBlock) {
-            const int len = std::min(kBlock, x1 - p);
-            float acc[kBlock];
-            const std::uint8_t* first = plane.Row(blurdetail::MirrorIndex(y + half, h)) + p;
-            for (int i = 0; i < len; ++i)
-                acc[i] = kernel[0] * float(first[i]);
-            for (int t = 1; t <= 2 * half; ++t) {
-                const std::uint8_t* row = plane.Row(blurdetail::MirrorIndex(y + half - t, h)) + p;
-                const float wt = kernel[std::size_t(t)];
-                for (int i = 0; i < len; ++i)
-                    acc[i] += wt * float(row[i]);
-            }
-            for (int i = 0; i < len; ++i)
-                o[p + i] = blurdetail::RoundByte(acc[i]);
-        }
-    });
-    std::swap(plane.bytes, out.bytes);
 }
 
 } // namespace
@@ -368,41 +384,68 @@ const TBackgroundBlur::TFocusMask& TBackgroundBlur::FocusMask(const TRect& shape
     if (m.box.IsEmpty()) return m;
 
     const int w = m.box.Width(), h = m.box.Height();
-    TPlane plane(w, h);
-    {
-        // White drawn on black; the blue byte is the weight.
-        TBitmap32 drawn(w, h);
-        DrawShapeMask(drawn, ShapeKind(focusShape_),
-                      {shape.Left - m.box.Left, shape.Top - m.box.Top, shape.Right - m.box.Left,
-                       shape.Bottom - m.box.Top});
-        ParallelRows(h, w, [&](int y) {
-            const TColor32* d = drawn.ScanLine(y);
-            std::uint8_t* p = plane.Row(y);
-            for (int x = 0; x < w; ++x)
-                p[x] = std::uint8_t(d[x]);
-        });
-    }
+    TPlane plane;
+    plane.bytes = std::move(m.weights); // the last mask's memory
+    plane.SetSize(w, h);
+    const TRect drawRect{shape.Left - m.box.Left, shape.Top - m.box.Top, shape.Right - m.box.Left,
+                         shape.Bottom - m.box.Top};
+    const int r = RoundedRadius(featherRadius_);
+    const std::vector<float> kernel =
+        blurType_ == btGaussian ? GaussianBlurReflectKernel(featherRadius_) : std::vector<float>();
     // The mask is grey and opaque, so each blur acts on one byte a pixel as it would on
-    // every channel of the picture; it changes only what lies near an edge of the shape.
-    switch (blurType_) {
-    case btFast: {
-        const int r = RoundedRadius(featherRadius_);
-        ParallelRows(
-            h, w, [] { return TLineScratch{}; },
-            [&](int y, TLineScratch& s) { BoxLine(plane.Row(y), w, r, kBoxIterations, s); });
-        BoxColumns(plane, r, kBoxIterations);
-        break;
-    }
-    case btGaussian: {
-        const std::vector<float> kernel = GaussianBlurReflectKernel(featherRadius_);
-        ParallelRows(
-            h, w, [] { return TLineScratch{}; },
-            [&](int y, TLineScratch& s) { GaussLine(plane.Row(y), w, kernel, s); });
-        GaussColumns(plane, kernel);
-        break;
-    }
-    default:
-        break; // the motion blur keeps a hard edge
+    // every channel of the picture, and changes only what lies near an edge of the shape.
+    // The shape is drawn in strips of rows (white on black, the blue byte is the weight),
+    // and each row is feathered along right after.
+    constexpr int kStripRows = 64;
+    ParallelRows((h + kStripRows - 1) / kStripRows, kStripRows * w, [] { return TLineScratch{}; },
+                 [&](int strip, TLineScratch& s) {
+                     const int y0 = strip * kStripRows, rows = std::min(kStripRows, h - y0);
+                     s.drawn.SetSize(w, rows);
+                     DrawShapeMask(
+                         s.drawn, ShapeKind(focusShape_),
+                         {drawRect.Left, drawRect.Top - y0, drawRect.Right, drawRect.Bottom - y0});
+                     for (int y = 0; y < rows; ++y) {
+                         const TColor32* d = s.drawn.ScanLine(y);
+                         std::uint8_t* p = plane.Row(y0 + y);
+                         for (int x = 0; x < w; ++x)
+                             p[x] = std::uint8_t(d[x]);
+                         std::memset(p + w, 0, std::size_t(plane.stride - w));
+                         if (blurType_ == btFast) BoxLine(p, w, r, kBoxIterations, s);
+                         if (blurType_ == btGaussian) GaussLine(p, w, kernel, s);
+                     }
+                 });
+    TPlane other;
+    other.bytes = std::move(m.spare);
+    other.SetSize(w, h);
+    if (blurType_ == btFast) {
+        const std::uint32_t window = std::uint32_t(2 * r + 1);
+        // s div window = (s·m) >> 24 for every s ≤ 255·window when window ≤ 256: the error
+        // s·(m − 2^24/window)/2^24 stays below 1/window, and the product below 2^32.
+        const std::uint32_t multiplier = (1u << 24) / window + 1;
+        const auto boxSpan = PIXMORA_BLUR_PICK(BoxSpan);
+        const auto at = [&](int y, int t) { return std::clamp(y - r + t, 0, h - 1); };
+        const auto span = [&](const std::uint8_t* const* rows, int x0, int x1, std::uint8_t* o) {
+            if (window <= 256) return boxSpan(rows, int(window), multiplier, x0, x1, o);
+            for (int x = x0; x < x1; ++x) {
+                std::uint32_t sum = 0;
+                for (std::uint32_t t = 0; t < window; ++t)
+                    sum += rows[t][x];
+                o[x] = std::uint8_t(sum / window);
+            }
+        };
+        for (int pass = 0; pass < kBoxIterations; ++pass) {
+            ColumnPass(plane, other, r, at, span, m.changed);
+            std::swap(plane.bytes, other.bytes);
+        }
+    } else if (blurType_ == btGaussian) {
+        const int half = int(kernel.size()) / 2;
+        const auto gaussSpan = PIXMORA_BLUR_PICK(GaussSpan);
+        const auto at = [&](int y, int t) { return blurdetail::MirrorIndex(y + half - t, h); };
+        const auto span = [&](const std::uint8_t* const* rows, int x0, int x1, std::uint8_t* o) {
+            gaussSpan(rows, kernel.data(), int(kernel.size()), x0, x1, o);
+        };
+        ColumnPass(plane, other, half, at, span, m.changed);
+        std::swap(plane.bytes, other.bytes);
     }
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* row = plane.Row(y);
@@ -419,7 +462,9 @@ const TBackgroundBlur::TFocusMask& TBackgroundBlur::FocusMask(const TRect& shape
         }
         m.rowStart.push_back(int(m.stretches.size()));
     }
+    m.stride = plane.stride;
     m.weights = std::move(plane.bytes);
+    m.spare = std::move(other.bytes);
     return m;
 }
 
@@ -444,7 +489,7 @@ void TBackgroundBlur::Render(TBitmap32& dest, int left, int top, int right, int 
         }
         BlurredRow(s, b, d, box.Left);
         const int row = y - box.Top;
-        const std::uint8_t* weights = m.weights.data() + std::size_t(row) * box.Width();
+        const std::uint8_t* weights = m.weights.data() + std::size_t(row) * std::size_t(m.stride);
         for (int i = m.rowStart[std::size_t(row)]; i < m.rowStart[std::size_t(row) + 1]; ++i) {
             const TStretch& t = m.stretches[std::size_t(i)];
             const int x = box.Left + t.left, n = t.right - t.left;

@@ -67,9 +67,11 @@ private:
         TRect shape, box;
         int focusShape = -1, blurType = 0, imageWidth = 0, imageHeight = 0;
         double feather = 0.0;
+        int stride = 0; // bytes from one row of weights to the next
         std::vector<std::uint8_t> weights;
         std::vector<TStretch> stretches;
         std::vector<int> rowStart; // the stretches of box row y: rowStart[y] … rowStart[y + 1]
+        std::vector<std::uint8_t> spare, changed; // scratch kept for the next mask
     };
 
     void ComputeBlurred();

@@ -5,11 +5,14 @@
 #include "Canvas32.h"
 #include "GaussianBlurReflect.h"
 #include "MotionBlur.h"
+#include "SimdLevel.h"
+#include "SimdTestLevels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace pixmora {
 namespace {
@@ -103,14 +106,19 @@ const RenderCase kCases[] = {
     {"one pixel", 1, 5, 5, 0, {31, 20, 32, 21}},
 };
 
+// At each instruction set of the feathering kernels.
 TEST(BackgroundBlur, RenderEqualsTheWholeImageReference) {
     const TBitmap32 src = RandomImage(64, 48, 7);
-    for (const RenderCase& c : kCases) {
-        const TBitmap32 want = Reference(src, c.type, c.radius, c.feather, c.shape, c.rect);
-        const TBitmap32 got = Rendered(src, c.type, c.radius, c.feather, c.shape, c.rect);
-        ASSERT_EQ(got.Width(), 64) << c.name;
-        EXPECT_TRUE(got == want) << c.name;
+    for (const std::string& set : test::SimdLevelsToTest()) {
+        simd::SetLevel(set.c_str());
+        for (const RenderCase& c : kCases) {
+            const TBitmap32 want = Reference(src, c.type, c.radius, c.feather, c.shape, c.rect);
+            const TBitmap32 got = Rendered(src, c.type, c.radius, c.feather, c.shape, c.rect);
+            ASSERT_EQ(got.Width(), 64) << c.name;
+            EXPECT_TRUE(got == want) << c.name << " " << set;
+        }
     }
+    simd::SetLevel("best");
 }
 
 TEST(BackgroundBlur, ThreadedRenderOnALargerPictureEqualsTheReference) {
