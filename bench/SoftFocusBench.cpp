@@ -1,8 +1,8 @@
 // Soft focus and fill light on a 12-megapixel photo: SetSource + Render of the background
 // blur for each type (middle-third ellipse, radius 5, feather 5), Render alone (with the
-// mask kept from the last call, and with a new mask each call), the
-// fill-light glow, ImageMagick chains doing the same jobs as peers (with its copy-only run
-// for what reading and writing cost it), and the memory floors: two reads and one write
+// mask kept from the last call, and with a new mask each call), the fill-light glow,
+// ImageMagick chains doing the same jobs as peers (with its copy-only run for what
+// reading and writing cost it), and the memory floors: two reads and one write
 // (Render's work where the mask is 0) and an in-place read-write pass. The dialog rows
 // time a release in the shown dialogs, repaint included: the soft focus drag and the
 // fill-light gauge with a rounded-rectangle selection, on 1024 × 768 and on 12 MP.
@@ -62,6 +62,8 @@ void BM_SoftFocus_SetSourceRender(benchmark::State& state) {
     Items(state);
 }
 
+// One shape again and again: after the first call Render reuses its mask, so this is the
+// mix alone.
 void BM_SoftFocus_Render(benchmark::State& state) {
     TBackgroundBlur blur = MakeBlur(int(state.range(0)));
     blur.SetSource(Photo());
