@@ -1,7 +1,8 @@
 // Soft focus and fill light on a 12-megapixel photo: SetSource + Render of the background
-// blur for each type (middle-third ellipse, radius 5, feather 5), Render alone, the
-// fill-light glow, ImageMagick chains doing the same jobs as peers (with its copy-only run
-// for what reading and writing cost it), and the memory floors: two reads and one write
+// blur for each type (middle-third ellipse, radius 5, feather 5), Render alone (with the
+// mask kept from the last call, and with a new mask each call), the fill-light glow,
+// ImageMagick chains doing the same jobs as peers (with its copy-only run for what
+// reading and writing cost it), and the memory floors: two reads and one write
 // (Render's work where the mask is 0) and an in-place read-write pass. The dialog rows
 // time a release in the shown dialogs, repaint included: the soft focus drag and the
 // fill-light gauge with a rounded-rectangle selection, on 1024 × 768 and on 12 MP.
@@ -61,6 +62,8 @@ void BM_SoftFocus_SetSourceRender(benchmark::State& state) {
     Items(state);
 }
 
+// One shape again and again: after the first call Render reuses its mask, so this is the
+// mix alone.
 void BM_SoftFocus_Render(benchmark::State& state) {
     TBackgroundBlur blur = MakeBlur(int(state.range(0)));
     blur.SetSource(Photo());
@@ -68,6 +71,22 @@ void BM_SoftFocus_Render(benchmark::State& state) {
     for (auto _ : state) {
         blur.Render(dest, kMiddleThird.Left, kMiddleThird.Top, kMiddleThird.Right,
                     kMiddleThird.Bottom);
+        benchmark::DoNotOptimize(dest.Bits());
+    }
+    Items(state);
+}
+
+// Render with the shape one pixel to the side every other call: the mask is drawn and
+// feathered anew each time (BM_SoftFocus_Render repeats one shape, whose mask is kept).
+void BM_SoftFocus_RenderNewShape(benchmark::State& state) {
+    TBackgroundBlur blur = MakeBlur(int(state.range(0)));
+    blur.SetSource(Photo());
+    TBitmap32 dest(kWidth, kHeight);
+    int shift = 0;
+    for (auto _ : state) {
+        blur.Render(dest, kMiddleThird.Left + shift, kMiddleThird.Top, kMiddleThird.Right + shift,
+                    kMiddleThird.Bottom);
+        shift ^= 1;
         benchmark::DoNotOptimize(dest.Bits());
     }
     Items(state);
@@ -245,6 +264,7 @@ void BM_Peer_MagickGlowChain(benchmark::State& s) {
 
 SOFTFOCUS_BENCH(BM_SoftFocus_SetSourceRender)->Arg(1)->Arg(2)->Arg(3);
 SOFTFOCUS_BENCH(BM_SoftFocus_Render)->Arg(1)->Arg(2)->Arg(3);
+SOFTFOCUS_BENCH(BM_SoftFocus_RenderNewShape)->Arg(1)->Arg(2)->Arg(3);
 SOFTFOCUS_BENCH(BM_SoftFocus_TwoReadsOneWriteFloor);
 SOFTFOCUS_BENCH(BM_FillLight_LightenGlow)->Arg(60);
 SOFTFOCUS_BENCH(BM_FillLight_ReadWriteFloor);

@@ -1,5 +1,7 @@
 #include "BackgroundBlur.h"
 
+#include "BlurSeparable.h"
+#include "BlurSimd.h"
 #include "BoxBlur.h"
 #include "GaussianBlurReflect.h"
 #include "MotionBlur.h"
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace pixmora {
@@ -17,6 +20,12 @@ namespace pixmora {
 namespace {
 
 constexpr int kBoxIterations = 3;
+// Mask rows are compared, and cut into stretches, in blocks of this many pixels.
+constexpr int kBlock = 32;
+
+// What a stretch of a mask row takes: the blurred copy (mask 0), the source (mask 255),
+// or a mix by the mask.
+enum : std::uint8_t { kTakeBlurred, kTakeSource, kMix };
 
 int RoundedRadius(double r) {
     return int(RoundTiesEven(r));
@@ -37,6 +46,255 @@ TShapeKind ShapeKind(int focusShape) {
 void BlurredRow(const TColor32* s, const TColor32* b, TColor32* d, int n) {
     for (int i = 0; i < n; ++i)
         d[i] = (b[i] & 0x00FFFFFFu) | (s[i] & 0xFF000000u);
+}
+
+// The mask of the box while it is drawn and feathered: one byte a pixel, rows padded to
+// whole blocks so the column passes always work on whole blocks.
+struct TPlane {
+    int width = 0, height = 0, stride = 0;
+    std::vector<std::uint8_t> bytes;
+
+    void SetSize(int w, int h) {
+        width = w;
+        height = h;
+        stride = (w + kBlock - 1) / kBlock * kBlock;
+        bytes.resize(std::size_t(stride) * std::size_t(h));
+    }
+    std::uint8_t* Row(int y) { return bytes.data() + std::size_t(y) * std::size_t(stride); }
+    const std::uint8_t* Row(int y) const {
+        return bytes.data() + std::size_t(y) * std::size_t(stride);
+    }
+};
+
+bool SameBytes(const std::uint8_t* a, const std::uint8_t* b, int n) {
+    unsigned diff = 0;
+    if (n == kBlock) {
+        for (int i = 0; i < kBlock; ++i)
+            diff |= unsigned(a[i] ^ b[i]);
+    } else {
+        for (int i = 0; i < n; ++i)
+            diff |= unsigned(a[i] ^ b[i]);
+    }
+    return diff == 0;
+}
+
+bool AllBytes(const std::uint8_t* a, int n, std::uint8_t v) {
+    unsigned diff = 0;
+    if (n == kBlock) {
+        for (int i = 0; i < kBlock; ++i)
+            diff |= unsigned(a[i] ^ v);
+    } else {
+        for (int i = 0; i < n; ++i)
+            diff |= unsigned(a[i] ^ v);
+    }
+    return diff == 0;
+}
+
+// Stretches [begin, end) of a line, in order and apart.
+using TSpans = std::vector<std::pair<int, int>>;
+
+// The places j where line[j] differs from line[j − 1].
+void ChangeSpans(const std::uint8_t* line, int n, TSpans& spans) {
+    spans.clear();
+    for (int j0 = 1; j0 < n; j0 += kBlock) {
+        const int len = std::min(kBlock, n - j0);
+        if (SameBytes(line + j0, line + j0 - 1, len)) continue;
+        for (int j = j0; j < j0 + len; ++j) {
+            if (line[j] == line[j - 1]) continue;
+            if (!spans.empty() && spans.back().second == j)
+                spans.back().second = j + 1;
+            else
+                spans.push_back({j, j + 1});
+        }
+    }
+}
+
+// Each span grown by `before` and `after`, limited to [lo, hi), overlaps merged.
+void Grow(const TSpans& in, int before, int after, int lo, int hi, TSpans& out) {
+    out.clear();
+    for (auto [a, b] : in) {
+        const int s = std::max(lo, a - before), e = std::min(hi, b + after);
+        if (s >= e) continue;
+        if (!out.empty() && s <= out.back().second)
+            out.back().second = std::max(out.back().second, e);
+        else
+            out.push_back({s, e});
+    }
+}
+
+struct TLineScratch {
+    TSpans changes, active;
+    std::vector<std::uint8_t> ext; // the line with `pad` edge samples each side
+    std::vector<float> acc;
+    TBitmap32 drawn;
+};
+
+// A pass whose window reaches `reach` samples each way changes a sample only when the
+// samples it reads are not all alike, that is when a change j lies in (i − reach,
+// i + reach]: i in [j − reach, j + reach). False when the line is all alike.
+bool ActiveSpans(int reach, int n, TLineScratch& s) {
+    if (s.changes.empty()) return false;
+    Grow(s.changes, reach, reach - 1, 0, n, s.active);
+    return true;
+}
+
+// `iterations` passes of the box blur along a line of grey values: floor of the window
+// sum over 2r + 1, edge samples repeated; what BoxBlur does to each channel of an opaque
+// grey picture.
+void BoxLine(std::uint8_t* line, int n, int r, int iterations, TLineScratch& s) {
+    ChangeSpans(line, n, s.changes);
+    const std::uint32_t window = std::uint32_t(2 * r + 1);
+    for (int pass = 0; pass < iterations && ActiveSpans(r, n, s); ++pass) {
+        // ext[j + r] = line[j] for −r ≤ j ≤ n + r, edges repeated.
+        s.ext.assign(std::size_t(r), line[0]);
+        s.ext.insert(s.ext.end(), line, line + n);
+        s.ext.insert(s.ext.end(), std::size_t(r) + 1, line[n - 1]);
+        const std::uint8_t* e = s.ext.data() + r;
+        for (auto [a, b] : s.active) {
+            std::uint32_t sum = 0;
+            for (int j = a - r; j <= a + r; ++j)
+                sum += e[j];
+            for (int i = a; i < b; ++i) {
+                line[i] = std::uint8_t(sum / window);
+                sum += e[i + r + 1];
+                sum -= e[i - r];
+            }
+        }
+        // New changes lie in the rewritten spans or just after them.
+        Grow(s.active, 0, 1, 1, n, s.changes);
+    }
+}
+
+// One pass of the trimmed Gaussian along a line, mirrored edges: Σ w[t]·x[i + h − t]
+// added from t = 0 in single precision, then rounded; what GaussianBlurReflect does to
+// each channel.
+void GaussLine(std::uint8_t* line, int n, const std::vector<float>& kernel, TLineScratch& s) {
+    const int h = int(kernel.size()) / 2;
+    ChangeSpans(line, n, s.changes);
+    if (!ActiveSpans(h, n, s)) return;
+    s.ext.resize(std::size_t(n + 2 * h));
+    for (int j = -h; j < n + h; ++j)
+        s.ext[std::size_t(j + h)] = line[blurdetail::MirrorIndex(j, n)];
+    const std::uint8_t* e = s.ext.data() + h;
+    s.acc.resize(std::size_t(n));
+    float* acc = s.acc.data();
+    for (auto [a, b] : s.active) {
+        const int len = b - a;
+        const std::uint8_t* first = e + a + h;
+        for (int i = 0; i < len; ++i)
+            acc[i] = kernel[0] * float(first[i]);
+        for (int t = 1; t <= 2 * h; ++t) {
+            const std::uint8_t* src = e + a + h - t;
+            const float wt = kernel[std::size_t(t)];
+            for (int i = 0; i < len; ++i)
+                acc[i] += wt * float(src[i]);
+        }
+        for (int i = 0; i < len; ++i)
+            line[a + i] = blurdetail::RoundByte(acc[i]);
+    }
+}
+
+// The column passes on whole blocks x0 … x1 − 1 of one output row, from the rows of its
+// window in order: the box sums (divided by the multiply below) and the Gaussian taps.
+[[gnu::always_inline]] inline void BoxSpanBody(const std::uint8_t* const* rows, int count,
+                                               std::uint32_t m, int x0, int x1, std::uint8_t* out) {
+    for (int p = x0; p < x1; p += kBlock) {
+        std::uint32_t sum[kBlock] = {};
+        for (int t = 0; t < count; ++t) {
+            const std::uint8_t* row = rows[t] + p;
+            for (int i = 0; i < kBlock; ++i)
+                sum[i] += row[i];
+        }
+        for (int i = 0; i < kBlock; ++i)
+            out[p + i] = std::uint8_t((sum[i] * m) >> 24);
+    }
+}
+[[gnu::always_inline]] inline void GaussSpanBody(const std::uint8_t* const* rows, const float* w,
+                                                 int taps, int x0, int x1, std::uint8_t* out) {
+    for (int p = x0; p < x1; p += kBlock) {
+        float acc[kBlock];
+        const std::uint8_t* first = rows[0] + p;
+        for (int i = 0; i < kBlock; ++i)
+            acc[i] = w[0] * float(first[i]);
+        for (int t = 1; t < taps; ++t) {
+            const std::uint8_t* row = rows[t] + p;
+            const float wt = w[t];
+            for (int i = 0; i < kBlock; ++i)
+                acc[i] += wt * float(row[i]);
+        }
+        for (int i = 0; i < kBlock; ++i)
+            out[p + i] = blurdetail::RoundByte(acc[i]);
+    }
+}
+PIXMORA_BLUR_KERNEL(BoxSpan,
+                    (const std::uint8_t* const* rows, int count, std::uint32_t m, int x0, int x1,
+                     std::uint8_t* out),
+                    (rows, count, m, x0, x1, out))
+PIXMORA_BLUR_KERNEL(GaussSpan,
+                    (const std::uint8_t* const* rows, const float* w, int taps, int x0, int x1,
+                     std::uint8_t* out),
+                    (rows, w, taps, x0, x1, out))
+
+// One pass down the columns of `in` into `out`. Row y of `out` is a copy of row y of
+// `in` except in the blocks where the rows y − reach … y + reach are not all alike;
+// there span(windowRows, x0, x1, outRow) writes the pass's values, windowRows[t] being
+// the row at(y, t) for t < 2·reach + 1.
+template <class At, class Span>
+void ColumnPass(const TPlane& in, TPlane& out, int reach, const At& at, const Span& span,
+                std::vector<std::uint8_t>& changed) {
+    const int w = in.width, h = in.height;
+    const int blocks = in.stride / kBlock;
+    // changed[y·blocks + k]: rows y − 1 and y differ in block k.
+    changed.assign(std::size_t(h) * std::size_t(blocks), 0);
+    ParallelRows(h, w, [&](int y) {
+        if (y == 0) return;
+        const std::uint8_t* a = in.Row(y - 1);
+        const std::uint8_t* b = in.Row(y);
+        for (int k = 0; k < blocks; ++k) {
+            const int x0 = k * kBlock;
+            changed[std::size_t(y) * std::size_t(blocks) + std::size_t(k)] =
+                !SameBytes(a + x0, b + x0, std::min(kBlock, w - x0));
+        }
+    });
+    constexpr int kChunk = 64;
+    const int taps = 2 * reach + 1;
+    ParallelRows((h + kChunk - 1) / kChunk, kChunk * w, [&](int chunk) {
+        const int y0 = chunk * kChunk, y1 = std::min(h, y0 + kChunk);
+        // count[k]: the changes in block k between the rows of row y's window.
+        std::vector<int> count(static_cast<std::size_t>(blocks), 0);
+        std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(taps));
+        const auto add = [&](long y, int delta) {
+            if (y < 1 || y >= h) return;
+            const std::uint8_t* c = changed.data() + std::size_t(y) * std::size_t(blocks);
+            for (int k = 0; k < blocks; ++k)
+                count[std::size_t(k)] += delta * c[k];
+        };
+        for (long y = long(y0) - reach + 1; y <= long(y0) + reach; ++y)
+            add(y, 1);
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t* o = out.Row(y);
+            std::memcpy(o, in.Row(y), std::size_t(in.stride));
+            bool windowKnown = false;
+            for (int k = 0; k < blocks;) {
+                if (count[std::size_t(k)] == 0) {
+                    ++k;
+                    continue;
+                }
+                int k1 = k + 1;
+                while (k1 < blocks && count[std::size_t(k1)] != 0)
+                    ++k1;
+                if (!windowKnown) {
+                    for (int t = 0; t < taps; ++t)
+                        rows[std::size_t(t)] = in.Row(at(y, t));
+                    windowKnown = true;
+                }
+                span(rows.data(), k * kBlock, k1 * kBlock, o);
+                k = k1;
+            }
+            add(long(y) + reach + 1, 1);
+            add(long(y) - reach + 1, -1);
+        }
+    });
 }
 
 } // namespace
@@ -101,6 +359,115 @@ int TBackgroundBlur::FeatherReach() const {
     }
 }
 
+const TBackgroundBlur::TFocusMask& TBackgroundBlur::FocusMask(const TRect& shape) const {
+    const double feather = blurType_ == btMotion ? 0.0 : featherRadius_;
+    TFocusMask& m = mask_;
+    if (m.shape == shape && m.focusShape == focusShape_ && m.blurType == blurType_ &&
+        m.feather == feather && m.imageWidth == source_.Width() &&
+        m.imageHeight == source_.Height())
+        return m;
+    m.shape = shape;
+    m.focusShape = focusShape_;
+    m.blurType = blurType_;
+    m.feather = feather;
+    m.imageWidth = source_.Width();
+    m.imageHeight = source_.Height();
+    // The mask is 0 beyond the shape's box plus the feather's reach, so only that part
+    // is drawn and feathered; its cut-out gives the same values as a whole-image mask.
+    const int reach = FeatherReach();
+    m.box = IntersectRect(
+        {shape.Left - reach, shape.Top - reach, shape.Right + reach, shape.Bottom + reach},
+        source_.BoundsRect());
+    m.weights.clear();
+    m.stretches.clear();
+    m.rowStart.assign(1, 0);
+    if (m.box.IsEmpty()) return m;
+
+    const int w = m.box.Width(), h = m.box.Height();
+    TPlane plane;
+    plane.bytes = std::move(m.weights); // the last mask's memory
+    plane.SetSize(w, h);
+    const TRect drawRect{shape.Left - m.box.Left, shape.Top - m.box.Top, shape.Right - m.box.Left,
+                         shape.Bottom - m.box.Top};
+    const int r = RoundedRadius(featherRadius_);
+    const std::vector<float> kernel =
+        blurType_ == btGaussian ? GaussianBlurReflectKernel(featherRadius_) : std::vector<float>();
+    // The mask is grey and opaque, so each blur acts on one byte a pixel as it would on
+    // every channel of the picture, and changes only what lies near an edge of the shape.
+    // The shape is drawn in strips of rows (white on black, the blue byte is the weight),
+    // and each row is feathered along right after.
+    constexpr int kStripRows = 64;
+    ParallelRows((h + kStripRows - 1) / kStripRows, kStripRows * w, [] { return TLineScratch{}; },
+                 [&](int strip, TLineScratch& s) {
+                     const int y0 = strip * kStripRows, rows = std::min(kStripRows, h - y0);
+                     s.drawn.SetSize(w, rows);
+                     DrawShapeMask(
+                         s.drawn, ShapeKind(focusShape_),
+                         {drawRect.Left, drawRect.Top - y0, drawRect.Right, drawRect.Bottom - y0});
+                     for (int y = 0; y < rows; ++y) {
+                         const TColor32* d = s.drawn.ScanLine(y);
+                         std::uint8_t* p = plane.Row(y0 + y);
+                         for (int x = 0; x < w; ++x)
+                             p[x] = std::uint8_t(d[x]);
+                         std::memset(p + w, 0, std::size_t(plane.stride - w));
+                         if (blurType_ == btFast) BoxLine(p, w, r, kBoxIterations, s);
+                         if (blurType_ == btGaussian) GaussLine(p, w, kernel, s);
+                     }
+                 });
+    TPlane other;
+    other.bytes = std::move(m.spare);
+    other.SetSize(w, h);
+    if (blurType_ == btFast) {
+        const std::uint32_t window = std::uint32_t(2 * r + 1);
+        // s div window = (s·m) >> 24 for every s ≤ 255·window when window ≤ 256: the error
+        // s·(m − 2^24/window)/2^24 stays below 1/window, and the product below 2^32.
+        const std::uint32_t multiplier = (1u << 24) / window + 1;
+        const auto boxSpan = PIXMORA_BLUR_PICK(BoxSpan);
+        const auto at = [&](int y, int t) { return std::clamp(y - r + t, 0, h - 1); };
+        const auto span = [&](const std::uint8_t* const* rows, int x0, int x1, std::uint8_t* o) {
+            if (window <= 256) return boxSpan(rows, int(window), multiplier, x0, x1, o);
+            for (int x = x0; x < x1; ++x) {
+                std::uint32_t sum = 0;
+                for (std::uint32_t t = 0; t < window; ++t)
+                    sum += rows[t][x];
+                o[x] = std::uint8_t(sum / window);
+            }
+        };
+        for (int pass = 0; pass < kBoxIterations; ++pass) {
+            ColumnPass(plane, other, r, at, span, m.changed);
+            std::swap(plane.bytes, other.bytes);
+        }
+    } else if (blurType_ == btGaussian) {
+        const int half = int(kernel.size()) / 2;
+        const auto gaussSpan = PIXMORA_BLUR_PICK(GaussSpan);
+        const auto at = [&](int y, int t) { return blurdetail::MirrorIndex(y + half - t, h); };
+        const auto span = [&](const std::uint8_t* const* rows, int x0, int x1, std::uint8_t* o) {
+            gaussSpan(rows, kernel.data(), int(kernel.size()), x0, x1, o);
+        };
+        ColumnPass(plane, other, half, at, span, m.changed);
+        std::swap(plane.bytes, other.bytes);
+    }
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = plane.Row(y);
+        const std::size_t first = m.stretches.size();
+        for (int x = 0; x < w; x += kBlock) {
+            const int len = std::min(kBlock, w - x);
+            const std::uint8_t kind = AllBytes(row + x, len, 0)     ? kTakeBlurred
+                                      : AllBytes(row + x, len, 255) ? kTakeSource
+                                                                    : kMix;
+            if (m.stretches.size() > first && m.stretches.back().kind == kind)
+                m.stretches.back().right = x + len;
+            else
+                m.stretches.push_back({x, x + len, kind});
+        }
+        m.rowStart.push_back(int(m.stretches.size()));
+    }
+    m.stride = plane.stride;
+    m.weights = std::move(plane.bytes);
+    m.spare = std::move(other.bytes);
+    return m;
+}
+
 void TBackgroundBlur::Render(TBitmap32& dest, int left, int top, int right, int bottom) const {
     const int w = source_.Width(), h = source_.Height();
     if (dest.Width() != w || dest.Height() != h) dest.SetSize(w, h);
@@ -110,39 +477,8 @@ void TBackgroundBlur::Render(TBitmap32& dest, int left, int top, int right, int 
     }
     const TRect shape{std::min(left, right), std::min(top, bottom), std::max(left, right),
                       std::max(top, bottom)};
-    // The mask is 0 beyond the shape's box plus the feather's reach, so only that part
-    // is drawn and feathered; its cut-out gives the same values as a whole-image mask.
-    const int reach = FeatherReach();
-    TRect box = IntersectRect(
-        {shape.Left - reach, shape.Top - reach, shape.Right + reach, shape.Bottom + reach},
-        source_.BoundsRect());
-    TBitmap32 mask;
-    if (!box.IsEmpty()) {
-        // Opaque black rather than transparent: only the colour channels are used, and
-        // the box blur makes every alpha 255 anyway.
-        mask.SetSize(box.Width(), box.Height());
-        DrawShapeMask(mask, ShapeKind(focusShape_),
-                      {shape.Left - box.Left, shape.Top - box.Top, shape.Right - box.Left,
-                       shape.Bottom - box.Top});
-        switch (blurType_) {
-        case btFast:
-            // The box blur weighs colours by alpha: make every sample count.
-            for (std::size_t i = 0; i < mask.PixelCount(); ++i)
-                mask.Bits()[i] |= 0xFF000000u;
-            BoxBlur(mask, RoundedRadius(featherRadius_), kBoxIterations);
-            break;
-        case btGaussian:
-            GaussianBlurReflect(mask, featherRadius_);
-            break;
-        default:
-            break; // the motion blur keeps a hard edge
-        }
-    }
-    // The mask is grey (white drawn on black, every channel blurred alike), so one byte
-    // a pixel weighs the source against the blurred copy.
-    std::vector<std::uint8_t> weight(mask.PixelCount());
-    for (std::size_t i = 0; i < weight.size(); ++i)
-        weight[i] = std::uint8_t(mask.Bits()[i]);
+    const TFocusMask& m = FocusMask(shape);
+    const TRect& box = m.box;
     ParallelRows(h, w, [&](int y) {
         const TColor32* s = source_.ScanLine(y);
         const TColor32* b = blurred_.ScanLine(y);
@@ -152,9 +488,23 @@ void TBackgroundBlur::Render(TBitmap32& dest, int left, int top, int right, int 
             return;
         }
         BlurredRow(s, b, d, box.Left);
-        pixelkernels::MaskMixRow(s + box.Left, b + box.Left,
-                                 weight.data() + std::size_t(y - box.Top) * box.Width(),
-                                 d + box.Left, box.Width());
+        const int row = y - box.Top;
+        const std::uint8_t* weights = m.weights.data() + std::size_t(row) * std::size_t(m.stride);
+        for (int i = m.rowStart[std::size_t(row)]; i < m.rowStart[std::size_t(row) + 1]; ++i) {
+            const TStretch& t = m.stretches[std::size_t(i)];
+            const int x = box.Left + t.left, n = t.right - t.left;
+            switch (t.kind) {
+            case kTakeBlurred:
+                BlurredRow(s + x, b + x, d + x, n);
+                break;
+            case kTakeSource:
+                std::memcpy(d + x, s + x, std::size_t(n) * sizeof(TColor32));
+                break;
+            default:
+                pixelkernels::MaskMixRow(s + x, b + x, weights + t.left, d + x, n);
+                break;
+            }
+        }
         BlurredRow(s + box.Right, b + box.Right, d + box.Right, w - box.Right);
     });
     dest.Changed();

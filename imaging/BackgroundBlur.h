@@ -5,6 +5,9 @@
 #include "Bitmap32.h"
 #include "Geometry.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace pixmora {
 
 struct TBackgroundBlurParams {
@@ -45,7 +48,8 @@ public:
     // (image pixels, right and bottom exclusive, either corner first) and blurred outside
     // it: per colour channel (m·source + (255 − m)·blurred) div 255 with m the feathered
     // mask, alpha from the source. Only the shape's box plus the feather's reach is
-    // masked; elsewhere m is 0.
+    // masked; elsewhere m is 0. The mask is kept for the next call with the same shape,
+    // so calls on one object must not overlap.
     void Render(TBitmap32& dest, int left, int top, int right, int bottom) const;
 
     // How far the feathering of the current type spreads the mask beyond the shape, in
@@ -53,7 +57,25 @@ public:
     int FeatherReach() const;
 
 private:
+    // The feathered mask over the shape's box, one byte a pixel, and each of its rows cut
+    // into stretches that take the blurred copy (mask 0), the source (255) or a mix.
+    struct TStretch {
+        int left, right;
+        std::uint8_t kind;
+    };
+    struct TFocusMask {
+        TRect shape, box;
+        int focusShape = -1, blurType = 0, imageWidth = 0, imageHeight = 0;
+        double feather = 0.0;
+        int stride = 0; // bytes from one row of weights to the next
+        std::vector<std::uint8_t> weights;
+        std::vector<TStretch> stretches;
+        std::vector<int> rowStart; // the stretches of box row y: rowStart[y] … rowStart[y + 1]
+        std::vector<std::uint8_t> spare, changed; // scratch kept for the next mask
+    };
+
     void ComputeBlurred();
+    const TFocusMask& FocusMask(const TRect& shape) const;
 
     TBitmap32 source_;
     TBitmap32 blurred_;
@@ -61,6 +83,7 @@ private:
     double blurRadius_ = TBackgroundBlurParams::kBlurRadius.defaultValue;
     double featherRadius_ = TBackgroundBlurParams::kFeatherRadius.defaultValue;
     int focusShape_ = int(TBackgroundBlurParams::kFocusShape.defaultValue);
+    mutable TFocusMask mask_;
 };
 
 } // namespace pixmora

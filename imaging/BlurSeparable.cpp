@@ -11,13 +11,6 @@ namespace pixmora::blurdetail {
 
 namespace {
 
-// Rounds half to even after limiting to 0..255 (same result as rounding first).
-inline std::uint8_t RoundByte(float v) {
-    v = std::min(std::max(v, 0.0f), 255.0f);
-    v = (v + 12582912.0f) - 12582912.0f;
-    return std::uint8_t(int(v));
-}
-
 constexpr int kPiece = 2048; // floats of a row summed at a time
 
 // The inner loops, in a plain and an AVX2 form.

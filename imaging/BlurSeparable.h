@@ -3,6 +3,8 @@
 // by GaussianBlurReflect and TgmGaussianFilter. Not part of the public imaging API.
 #include "Bitmap32.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace pixmora::blurdetail {
@@ -14,6 +16,14 @@ struct SeparableTaps {
     std::vector<int> offset;
     std::vector<float> weight;
 };
+
+// A tap sum as a byte: rounded half to even after limiting to 0..255 (the same result as
+// rounding first).
+inline std::uint8_t RoundByte(float v) {
+    v = std::min(std::max(v, 0.0f), 255.0f);
+    v = (v + 12582912.0f) - 12582912.0f;
+    return std::uint8_t(int(v));
+}
 
 // Mirrors an index into 0 … n−1 without repeating the edge sample (−1 → 1, n → n−2).
 inline int MirrorIndex(int i, int n) {

@@ -1,6 +1,7 @@
 #include "PixelOps.h"
 
 #include "BlendModes.h"
+#include "Lut.h"
 #include "ParallelRows.h"
 #include "PixelKernels.h"
 
@@ -8,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <numbers>
 #include <vector>
 
@@ -265,25 +267,76 @@ void TintByLuminance(TBitmap32& image, TColor32 color, bool invert) {
     });
 }
 
+namespace {
+
+// Pixels with alpha 255, counted from the start of a row: whole blocks of 16 first.
+int OpaqueRun(const TColor32* p, int n) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        TColor32 all = 0xFFFFFFFFu;
+        for (int k = 0; k < 16; ++k)
+            all &= p[i + k];
+        if (all < 0xFF000000u) break;
+    }
+    while (i < n && p[i] >= 0xFF000000u)
+        ++i;
+    return i;
+}
+
+} // namespace
+
 void LightenGlow(TBitmap32& image, int percent) {
     if (image.Empty()) return;
     percent = ClampRange(percent, 0, 100);
-    // The brightened, high-contrast copy of a row depends on that row alone, so each row
-    // is made, laid over and lit in one pass instead of copying the whole image.
     std::array<std::uint8_t, 256> glow;
     for (int i = 0; i < 256; ++i)
         glow[i] = std::uint8_t(ContrastValue(Clamp255(i + 80), 300));
+    const int master = percent * 255 / 100;
+    // The brightened, high-contrast copy laid over in Normal, then white in Soft Light:
+    // both blends work on each colour channel alone, weighed by the two alphas, so a
+    // result channel depends only on that channel and the pixel's alpha. One table per
+    // alpha, made from the blends themselves when a pixel first needs it.
+    struct AlphaTable {
+        TgmGimpLut::Table channel;
+        TColor32 alpha;
+    };
+    std::vector<AlphaTable> tables(256);
+    std::array<std::once_flag, 256> made;
+    const auto table = [&](TColor32 alpha) -> const AlphaTable& {
+        AlphaTable& t = tables[alpha];
+        std::call_once(made[alpha], [&] {
+            for (int c = 0; c < 256; ++c) {
+                const TColor32 pixel = (alpha << 24) | TColor32(c) * 0x010101u;
+                const TColor32 copy = (alpha << 24) | TColor32(glow[std::size_t(c)]) * 0x010101u;
+                const TColor32 lit = BlendPixelAlpha(
+                    clWhite32, BlendPixelAlpha(copy, pixel, master, bmNormal), 255, bmSoftLight);
+                t.channel[std::size_t(c)] = std::uint8_t(lit);
+                t.alpha = lit & 0xFF000000u;
+            }
+        });
+        return t;
+    };
+    const AlphaTable& opaque = table(255);
+    // Opaque pixels stay opaque, so their runs go through the table kernel.
+    const bool opaqueRuns = opaque.alpha == 0xFF000000u;
     const int width = image.Width();
-    const std::vector<TColor32> white(std::size_t(width), clWhite32);
-    const int alpha = percent * 255 / 100;
     ParallelRows(image.Height(), width, [&](int y) {
         TColor32* row = image.ScanLine(y);
-        std::vector<TColor32> copy(row, row + width);
-        for (TColor32& c : copy)
-            c = (c & 0xFF000000u) | (TColor32(glow[RedComponent(c)]) << 16) |
-                (TColor32(glow[GreenComponent(c)]) << 8) | TColor32(glow[BlueComponent(c)]);
-        BlendRow(copy.data(), row, width, bmNormal, alpha);
-        BlendRow(white.data(), row, width, bmSoftLight, 255);
+        for (int x = 0; x < width;) {
+            const int run = opaqueRuns ? OpaqueRun(row + x, width - x) : 0;
+            if (run > 0) {
+                ApplyLutRow(opaque.channel, opaque.channel, opaque.channel, row + x, row + x,
+                            row + x, std::size_t(run));
+                x += run;
+            }
+            for (; x < width && !(opaqueRuns && row[x] >= 0xFF000000u); ++x) {
+                const TColor32 c = row[x];
+                const AlphaTable& t = table(c >> 24);
+                row[x] = t.alpha | TColor32(t.channel[RedComponent(c)]) << 16 |
+                         TColor32(t.channel[GreenComponent(c)]) << 8 |
+                         TColor32(t.channel[BlueComponent(c)]);
+            }
+        }
     });
     image.Changed();
 }

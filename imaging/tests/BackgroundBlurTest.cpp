@@ -5,11 +5,14 @@
 #include "Canvas32.h"
 #include "GaussianBlurReflect.h"
 #include "MotionBlur.h"
+#include "SimdLevel.h"
+#include "SimdTestLevels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace pixmora {
 namespace {
@@ -98,16 +101,24 @@ const RenderCase kCases[] = {
     {"gauss rounded rectangle on the edges", 2, 4, 3, 2, {-3, 10, 64, 48}},
     {"motion small rounded rectangle", 3, 5, 5, 2, {10, 10, 30, 24}},
     {"outside the picture", 1, 5, 5, 1, {100, 100, 140, 120}},
+    {"box feather wider than the picture", 1, 3, 130, 1, {20, 15, 50, 40}},
+    {"gauss feather wider than the picture", 2, 3, 40, 2, {5, 6, 58, 41}},
+    {"one pixel", 1, 5, 5, 0, {31, 20, 32, 21}},
 };
 
+// At each instruction set of the feathering kernels.
 TEST(BackgroundBlur, RenderEqualsTheWholeImageReference) {
     const TBitmap32 src = RandomImage(64, 48, 7);
-    for (const RenderCase& c : kCases) {
-        const TBitmap32 want = Reference(src, c.type, c.radius, c.feather, c.shape, c.rect);
-        const TBitmap32 got = Rendered(src, c.type, c.radius, c.feather, c.shape, c.rect);
-        ASSERT_EQ(got.Width(), 64) << c.name;
-        EXPECT_TRUE(got == want) << c.name;
+    for (const std::string& set : test::SimdLevelsToTest()) {
+        simd::SetLevel(set.c_str());
+        for (const RenderCase& c : kCases) {
+            const TBitmap32 want = Reference(src, c.type, c.radius, c.feather, c.shape, c.rect);
+            const TBitmap32 got = Rendered(src, c.type, c.radius, c.feather, c.shape, c.rect);
+            ASSERT_EQ(got.Width(), 64) << c.name;
+            EXPECT_TRUE(got == want) << c.name << " " << set;
+        }
     }
+    simd::SetLevel("best");
 }
 
 TEST(BackgroundBlur, ThreadedRenderOnALargerPictureEqualsTheReference) {
@@ -131,6 +142,44 @@ TEST(BackgroundBlur, ShapesFarFromTheOriginLandOnTheSamePixels) {
         const TRect r{701 + shape, 433, 1411, 871 - shape};
         EXPECT_TRUE(Rendered(src, 3, 1, 1, shape, r) == Reference(src, 3, 1, 1, shape, r)) << shape;
     }
+}
+
+// One object rendering again and again: the mask kept from the last call must follow
+// every change of shape, box, feather, type and picture size.
+TEST(BackgroundBlur, RenderAgainFollowsEveryChange) {
+    const TBitmap32 src = RandomImage(90, 70, 17), other = RandomImage(70, 90, 19);
+    TBackgroundBlur blur;
+    blur.SetSource(src);
+    const auto expect = [&](const TRect& r, const char* what) {
+        TBitmap32 got;
+        blur.Render(got, r.Left, r.Top, r.Right, r.Bottom);
+        EXPECT_TRUE(got == Reference(blur.Source(), blur.BlurType(), blur.BlurRadius(),
+                                     blur.FeatherRadius(), blur.FocusShape(), r))
+            << what;
+    };
+    const TRect a{20, 15, 70, 55}, moved{21, 15, 71, 55}, wider{20, 15, 72, 55};
+    expect(a, "first");
+    expect(a, "same again");
+    expect(moved, "moved");
+    expect(wider, "wider");
+    expect(a, "back");
+    blur.SetFeatherRadius(8);
+    expect(a, "feather");
+    blur.SetFeatherRadius(8.4); // the same box feather: rounds to 8
+    expect(a, "feather rounding alike");
+    blur.SetBlurType(btGaussian);
+    expect(a, "Gaussian");
+    blur.SetFeatherRadius(8.2); // the Gaussian takes the feather unrounded
+    expect(a, "Gaussian feather");
+    blur.SetBlurType(btMotion);
+    expect(a, "motion");
+    blur.SetFocusShape(fsRoundRect);
+    expect(a, "shape kind");
+    blur.SetBlurType(btFast);
+    blur.SetSource(other);
+    expect(a, "another picture size");
+    blur.SetSource(src);
+    expect(a, "the first size again");
 }
 
 TEST(BackgroundBlur, InsideSharpOutsideBlurredAlphaKept) {

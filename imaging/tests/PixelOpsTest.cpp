@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -272,6 +273,61 @@ TEST(PixelOps, InPlaceOperationsMatchReference) {
                     return;
                 }
             }
+    }
+    simd::SetLevel("best");
+}
+
+// The glow as its steps read, on whole images: the brightened, high-contrast copy laid
+// over in Normal at the percent's strength, then white in Soft Light.
+TBitmap32 GlowChain(const TBitmap32& image, int percent) {
+    TBitmap32 copy = image, out = image;
+    BrightnessChannels(copy, copy, 80, chRGB);
+    ContrastCopy(copy, copy, 300, chRGB);
+    BlendImage(out, copy, bmNormal, std::clamp(percent, 0, 100) * 255 / 100);
+    BlendColor(out, clWhite32, bmSoftLight, 255);
+    return out;
+}
+
+// Every channel value under every alpha (one alpha a row), and opaque rows with
+// translucent pixels and runs of every length between them, 259 wide for the tails.
+TEST(PixelOps, LightenGlowEqualsTheBlendChainForEveryValueAndAlpha) {
+    TBitmap32 every(256, 256), some(256, 6), holes(259, 40);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            every.SetPixel(x, y, Color32(x, 255 - x, x ^ 0x5A, y));
+    const int someAlphas[] = {0, 1, 127, 128, 254, 255};
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 256; ++x)
+            some.SetPixel(x, y, Color32(x, 255 - x, x ^ 0x5A, someAlphas[y]));
+    std::mt19937 rng(5);
+    for (int y = 0; y < holes.Height(); ++y)
+        for (int x = 0; x < holes.Width(); ++x) {
+            const bool hole = (x * 13 + y * 7) % 29 == 0 || (x >= 100 + y && x < 100 + 2 * y);
+            holes.SetPixel(x, y,
+                           (rng() & 0x00FFFFFFu) | (hole ? (rng() % 255) << 24 : 0xFF000000u));
+        }
+    const auto check = [](const TBitmap32& image, int percent, const std::string& what) {
+        TBitmap32 got = image;
+        LightenGlow(got, percent);
+        const TBitmap32 want = GlowChain(image, percent);
+        if (got == want) return;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
+                ASSERT_EQ(got.Pixel(x, y), want.Pixel(x, y))
+                    << what << " percent " << percent << " at " << x << "," << y << std::hex
+                    << " pixel " << image.Pixel(x, y);
+    };
+    for (int percent = -5; percent <= 105; ++percent) {
+        check(some, percent, "some alphas");
+        if (HasFatalFailure()) return;
+    }
+    for (const std::string& set : test::SimdLevelsToTest()) {
+        simd::SetLevel(set.c_str());
+        for (int percent : {0, 37, 60, 100}) {
+            check(every, percent, "every " + set);
+            check(holes, percent, "holes " + set);
+            if (HasFatalFailure()) break;
+        }
     }
     simd::SetLevel("best");
 }
