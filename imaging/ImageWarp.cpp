@@ -2,6 +2,7 @@
 
 #include "EffectBrush.h"
 #include "ParallelRows.h"
+#include "PixelKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,15 +22,8 @@ std::int64_t HalveTiesEven(std::int64_t v) {
     return (v & 1) && (q & 1) ? q + 1 : q;
 }
 
-// std::llround without the library call: round half away from zero. Exact for the
-// magnitudes a field can give (|t| far below 2^52).
-std::int64_t RoundAway(double t) {
-    const auto i = std::int64_t(t); // toward zero
-    const double rest = t - double(i);
-    if (rest >= 0.5) return i + 1;
-    if (rest <= -0.5) return i - 1;
-    return i;
-}
+// The render kernel reads a field as (x, y) pairs of int32.
+static_assert(sizeof(TWarpVector) == 2 * sizeof(std::int32_t));
 
 // The motion a Warp dab may carry: twice the field's reach is already saturating, and
 // keeps the 64-bit products far from overflow.
@@ -228,32 +222,10 @@ void TWarpEngine::RenderRect(const TRect& r) {
     const TRect clip = IntersectRect(r, image_.BoundsRect());
     if (clip.IsEmpty()) return;
     const int w = Width(), h = Height();
-    const TColor32* src = source_.Bits();
-    const double s = scale_;
-    // The same pixels as Transform with a TRemapTransformation and the nearest
-    // resampler: position p + s·D(p) to 16.16 (half away from zero), then the pixel
-    // whose centre is nearest (halves upward).
     const auto renderRow = [&](int y) {
-        TColor32* out = image_.ScanLine(y);
-        const TWarpVector* d = field_.data() + std::size_t(y) * w;
-        for (int x = clip.Left; x < clip.Right; ++x) {
-            std::int64_t sx, sy;
-            if (s == 1.0) {
-                // Exact in fixed point.
-                sx = x + ((std::int64_t(d[x].x) + 32768) >> 16);
-                sy = y + ((std::int64_t(d[x].y) + 32768) >> 16);
-            } else {
-                const double fx = x + s * (d[x].x / 65536.0);
-                const double fy = y + s * (d[x].y / 65536.0);
-                if (!(std::abs(fx) < 1e7) || !(std::abs(fy) < 1e7)) {
-                    out[x] = 0;
-                    continue;
-                }
-                sx = (RoundAway(fx * 65536) + 32768) >> 16;
-                sy = (RoundAway(fy * 65536) + 32768) >> 16;
-            }
-            out[x] = sx >= 0 && sy >= 0 && sx < w && sy < h ? src[sy * w + sx] : 0;
-        }
+        const std::int32_t* d = &field_[std::size_t(y) * w + clip.Left].x;
+        pixelkernels::WarpNearestRow(source_.Bits(), w, h, d, clip.Left, y, clip.Width(), scale_,
+                                     image_.ScanLine(y) + clip.Left);
     };
     // Dabs stay on this thread; a whole picture goes row-parallel.
     if (clip.Width() == w && clip.Height() == h) {

@@ -8,6 +8,7 @@
 #include "SimdLevel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <immintrin.h>
 
@@ -56,6 +57,11 @@ void OverBlackRow(const TColor32* src, TColor32* dst, int n, unsigned factor) {
 void MaskMixRow(const TColor32* fg, const TColor32* bg, const std::uint8_t* mask, TColor32* out,
                 int n) {
     PIXMORA_DISPATCH(MaskMixRow, fg, bg, mask, out, n);
+}
+
+void WarpNearestRow(const TColor32* src, int w, int h, const std::int32_t* field, int x0, int y,
+                    int n, double s, TColor32* out) {
+    PIXMORA_DISPATCH(WarpNearestRow, src, w, h, field, x0, y, n, s, out);
 }
 
 #undef PIXMORA_DISPATCH

@@ -36,4 +36,12 @@ void OverBlackRow(const TColor32* src, TColor32* dst, int n, unsigned factor);
 void MaskMixRow(const TColor32* fg, const TColor32* bg, const std::uint8_t* mask, TColor32* out,
                 int n);
 
+// One row of the image warp's remap: out[i] = the source pixel nearest to
+// (x0 + i, y) + s·D[i], 0 outside the w × h source (w·h < 2^31). `field` holds D[i] as
+// (x, y) pairs in 16.16 fixed point. The position goes to 16.16 rounded half away from
+// zero, then to the pixel whose centre is nearest (halves upward): the pixels of Transform
+// with a remap transformation and the nearest resampler.
+void WarpNearestRow(const TColor32* src, int w, int h, const std::int32_t* field, int x0, int y,
+                    int n, double s, TColor32* out);
+
 } // namespace pixmora::pixelkernels

@@ -2,6 +2,7 @@
 
 #include "AdjustTestUtil.h"
 #include "EffectBrush.h"
+#include "SimdTestLevels.h"
 #include "Transforms.h"
 #include "WarpUndo.h"
 
@@ -279,6 +280,79 @@ TEST(WarpRender, MatchesTheRemapTransformation) {
         e.SetScale(s);
         EXPECT_TRUE(SameBits(e.Image(), ReferenceRender(e))) << "scale " << s;
     }
+}
+
+TEST(WarpRender, VectorRowsMatchTheRemapAtEveryLevel) {
+    // Negative, odd, halfway (at s = 1, 0.5 and 0.75), saturated, beyond the saturation (a
+    // damaged undo file could hold any value) and out-of-picture displacements.
+    const std::int32_t values[] = {0,
+                                   1,
+                                   -1,
+                                   2,
+                                   -2,
+                                   3,
+                                   6,
+                                   -6,
+                                   32767,
+                                   32768,
+                                   -32768,
+                                   32769,
+                                   43690,
+                                   43691,
+                                   65536,
+                                   -65536,
+                                   98304,
+                                   -98304,
+                                   87381,
+                                   5 << 16,
+                                   -(7 << 16) + 1,
+                                   40 << 16,
+                                   -(100 << 16),
+                                   1 << 30,
+                                   kWarpLimit,
+                                   -kWarpLimit,
+                                   INT32_MAX,
+                                   INT32_MIN};
+    const int count = int(std::size(values));
+    TWarpEngine e;
+    e.Load(RandomImage(45, 13, 8)); // rows not a whole number of vectors
+    std::mt19937 rng(17);
+    for (int y = 0; y < e.Height(); ++y)
+        for (int x = 0; x < e.Width(); ++x) {
+            TWarpVector& v = e.Field()[std::size_t(y) * e.Width() + x];
+            // Row 4 stays zero, as do some lanes elsewhere: the copying shortcut.
+            if (y == 4 || (x / 3) % 4 == 1) continue;
+            v = {values[rng() % count], values[rng() % count]};
+        }
+    // At s = 0.5 these land on −0.5 − 1/131072 px: rounding the tie to even instead of away
+    // from zero would sample the edge pixel instead of nothing.
+    const int w = e.Width();
+    e.Field()[0] = {-65537, -65537};
+    e.Field()[std::size_t(w) * 4] = {-196609, 0}; // in the zero row, at its start
+    e.Field()[16] = {0, -65537};
+    for (const std::string& level : test::SimdLevelsToTest()) {
+        ASSERT_TRUE(simd::SetLevel(level.c_str()));
+        for (float s :
+             {1.0f, 0.75f, 0.5f, -1.0f, 1.25f, 0.37f, -2.5f, 3.0f, 300.0f, -300.0f, 0.0f, 1e30f}) {
+            e.SetScale(s);
+            ASSERT_TRUE(SameBits(e.Image(), ReferenceRender(e))) << level << ", scale " << s;
+        }
+        // A rectangle starting at an odd column: new pixels inside, the old ones outside.
+        TBitmap32 before;
+        before.Assign(e.Image());
+        for (TWarpVector& v : e.Field())
+            v = {v.y, v.x};
+        const TRect r{3, 2, 40, 11};
+        e.RenderRect(r);
+        const TBitmap32 after = ReferenceRender(e);
+        for (int y = 0; y < e.Height(); ++y)
+            for (int x = 0; x < e.Width(); ++x)
+                ASSERT_EQ(e.Image().Pixel(x, y), (PtInRect(r, {x, y}) ? after : before).Pixel(x, y))
+                    << level << " at " << x << "," << y;
+        for (TWarpVector& v : e.Field())
+            v = {v.y, v.x};
+    }
+    simd::SetLevel("best");
 }
 
 // --- dabs --------------------------------------------------------------------------------
