@@ -116,6 +116,57 @@ std::vector<TWarpVector> MakeWarpBrushField(const TGenericBrush& brush, TWarpToo
     return field;
 }
 
+// --- kept tiles
+
+void TWarpTiles::Reset(int width, int height) {
+    width_ = std::max(width, 0), height_ = std::max(height, 0);
+    tilesX_ = (width_ + kSize - 1) / kSize;
+    const int tilesY = (height_ + kSize - 1) / kSize;
+    slot_.assign(std::size_t(tilesX_) * tilesY, -1);
+    index_.clear();
+    cells_.clear();
+}
+
+TRect TWarpTiles::Rect(std::int32_t index) const {
+    if (index < 0 || index >= TileCount()) return {};
+    const int left = index % tilesX_ * kSize, top = index / tilesX_ * kSize;
+    return {left, top, std::min(left + kSize, width_), std::min(top + kSize, height_)};
+}
+
+TWarpVector* TWarpTiles::Add(std::int32_t index) {
+    if (index < 0 || index >= TileCount() || slot_[std::size_t(index)] >= 0) return nullptr;
+    slot_[std::size_t(index)] = std::int32_t(index_.size());
+    index_.push_back(index);
+    cells_.resize(index_.size() * kSize * kSize);
+    return cells_.data() + (index_.size() - 1) * kSize * kSize;
+}
+
+void TWarpTiles::Keep(const std::vector<TWarpVector>& field, const TRect& r) {
+    const TRect clip = IntersectRect(r, {0, 0, width_, height_});
+    if (clip.IsEmpty() || field.size() != std::size_t(width_) * height_) return;
+    for (int ty = clip.Top / kSize; ty <= (clip.Bottom - 1) / kSize; ++ty)
+        for (int tx = clip.Left / kSize; tx <= (clip.Right - 1) / kSize; ++tx) {
+            const std::int32_t index = ty * tilesX_ + tx;
+            TWarpVector* out = Add(index);
+            if (!out) continue;
+            const TRect t = Rect(index);
+            for (int y = t.Top; y < t.Bottom; ++y, out += t.Width())
+                std::copy_n(field.begin() + std::ptrdiff_t(std::size_t(y) * width_ + t.Left),
+                            t.Width(), out);
+        }
+}
+
+void TWarpTiles::PutBack(std::vector<TWarpVector>& field) const {
+    if (field.size() != std::size_t(width_) * height_) return;
+    for (int i = 0; i < Count(); ++i) {
+        const TRect t = Rect(Index(i));
+        const TWarpVector* in = Cells(i);
+        for (int y = t.Top; y < t.Bottom; ++y, in += t.Width())
+            std::copy_n(in, t.Width(),
+                        field.begin() + std::ptrdiff_t(std::size_t(y) * width_ + t.Left));
+    }
+}
+
 // --- engine
 
 void TWarpEngine::Load(const TBitmap32& picture) {
@@ -139,6 +190,7 @@ void TWarpEngine::Load(const TBitmap32& picture) {
     source_.SetResampler(rkNearest);
     scale_ = 1;
     pressed_ = false;
+    StopRecord();
     RebuildBrush();
 }
 
@@ -209,6 +261,7 @@ TRect TWarpEngine::Dab(int bx, int by) {
             scratch_[cell] = {Saturate(ix + vx), Saturate(iy + vy)};
         }
     }
+    if (recording_) record_.Keep(field_, clip);
     for (int y = clip.Top; y < clip.Bottom; ++y) {
         const std::size_t rowCell = std::size_t(y - by) * s + std::size_t(clip.Left - bx);
         std::copy_n(scratch_.begin() + std::ptrdiff_t(rowCell), clip.Width(),
@@ -247,6 +300,28 @@ void TWarpEngine::Reset() {
     if (!Empty())
         std::memcpy(image_.Bits(), source_.Bits(), source_.PixelCount() * sizeof(TColor32));
     pressed_ = false;
+}
+
+void TWarpEngine::Restore(const TWarpTiles& cells, float scale) {
+    if (cells.FieldWidth() != Width() || cells.FieldHeight() != Height()) return;
+    cells.PutBack(field_);
+    pressed_ = false;
+    if (scale != scale_) {
+        SetScale(scale);
+        return;
+    }
+    for (int i = 0; i < cells.Count(); ++i)
+        RenderRect(cells.Rect(cells.Index(i)));
+}
+
+void TWarpEngine::StartRecord() {
+    record_.Reset(Width(), Height());
+    recording_ = true;
+}
+
+void TWarpEngine::StopRecord() {
+    recording_ = false;
+    record_ = TWarpTiles();
 }
 
 void TWarpEngine::Restore(std::vector<TWarpVector> field, float scale) {

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <signal.h>
+#include <sys/resource.h>
 
 using namespace pixmora;
 using pixmora::test::RandomImage;
@@ -517,7 +519,7 @@ TEST(WarpUndo, RestoresPictureFieldAndScaleAlsoAfterReset) {
 
         ASSERT_TRUE(undo.Pop(e));
         ExpectState(e, second);
-        e.Reset();
+        ASSERT_TRUE(undo.Reset(e, error)) << error;
         ASSERT_TRUE(undo.Pop(e));
         ExpectState(e, first);
         EXPECT_FALSE(undo.Pop(e));
@@ -537,12 +539,107 @@ TEST(WarpUndo, RestoresPictureFieldAndScaleAlsoAfterReset) {
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
+namespace {
+// A stroke as the dialog makes it: the undo state at the press, then the dabs.
+void Stroke(TWarpEngine& e, TWarpUndoList& undo, std::initializer_list<TPoint> at) {
+    std::string error;
+    ASSERT_TRUE(undo.Push(e, error)) << error;
+    e.BeginStroke(at.begin()->X, at.begin()->Y);
+    for (const TPoint* p = at.begin() + 1; p != at.end(); ++p)
+        e.Dab(p->X, p->Y);
+    e.Repeat();
+    e.EndStroke();
+    undo.EndStroke(e);
+}
+} // namespace
+
+TEST(WarpUndo, StrokeStatesKeepOnlyTheirTilesAndGiveEveryStateBack) {
+    // Tiles of 64 with clipped ones at the right and bottom; strokes across tile edges.
+    TWarpEngine e = LoadedEngine(150, 130, TWarpTool::TwirlCW, 40);
+    e.SetParam(80);
+    e.RebuildBrush();
+    TWarpUndoList undo;
+    std::string error;
+    const TState initial = StateOf(e);
+    Stroke(e, undo, {{40, 40}, {50, 44}, {120, 100}});
+    e.SetScale(0.75f);
+    const TState beforeSecond = StateOf(e);
+    Stroke(e, undo, {{-10, 100}, {20, 110}});
+    // Only the tiles a stroke touched are in its state.
+    std::uintmax_t smallest = UINTMAX_MAX;
+    for (const auto& f : std::filesystem::directory_iterator(undo.Folder()))
+        smallest = std::min(smallest, std::filesystem::file_size(f.path()));
+    EXPECT_LT(smallest, 150u * 130 * sizeof(TWarpVector) / 3);
+    // The newest state becomes the whole field before the second stroke; a second Reset
+    // finds it whole already.
+    ASSERT_TRUE(undo.Reset(e, error)) << error;
+    ASSERT_TRUE(undo.Reset(e, error)) << error;
+    const TState afterReset = StateOf(e);
+    Stroke(e, undo, {{60, 60}, {66, 60}});
+
+    ASSERT_TRUE(undo.Pop(e));
+    ExpectState(e, afterReset);
+    ASSERT_TRUE(undo.Pop(e));
+    ExpectState(e, beforeSecond);
+    ASSERT_TRUE(undo.Pop(e));
+    ExpectState(e, initial);
+    EXPECT_EQ(undo.Count(), 0);
+}
+
+TEST(WarpUndo, AStrokeStateThatCannotBeWrittenStaysInMemory) {
+    TWarpEngine e = LoadedEngine(100, 90, TWarpTool::ZoomOut, 30);
+    TWarpUndoList undo;
+    const TState before = StateOf(e);
+    // Files may grow to the header only: writing the tiles fails (EFBIG).
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    Stroke(e, undo, {{10, 10}, {60, 50}});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(std::filesystem::is_empty(undo.Folder()));
+    ASSERT_TRUE(undo.Pop(e));
+    ExpectState(e, before);
+}
+
+TEST(WarpUndo, AnUnreadableStrokeStateTakesTheStatesBuiltOnItAlong) {
+    TWarpEngine e = LoadedEngine(80, 70, TWarpTool::TwirlCCW, 25);
+    e.SetParam(60);
+    e.RebuildBrush();
+    TWarpUndoList undo;
+    std::string error;
+    const TState initial = StateOf(e);
+    Stroke(e, undo, {{5, 5}, {30, 20}});
+    ASSERT_TRUE(undo.Reset(e, error)); // the first state becomes whole
+    Stroke(e, undo, {{20, 30}});
+    Stroke(e, undo, {{40, 10}});
+    const TState now = StateOf(e);
+    std::filesystem::path newest;
+    int newestNumber = -1;
+    for (const auto& f : std::filesystem::directory_iterator(undo.Folder())) {
+        const int number = std::atoi(f.path().stem().string().substr(6).c_str()); // "state-N"
+        if (number > newestNumber) newestNumber = number, newest = f.path();
+    }
+    std::filesystem::resize_file(newest, 40);
+    // The newest goes, and the stroke state below it, which it alone led back to.
+    EXPECT_FALSE(undo.Pop(e));
+    ExpectState(e, now);
+    EXPECT_EQ(undo.Count(), 1);
+    ASSERT_TRUE(undo.Pop(e));
+    ExpectState(e, initial);
+}
+
 TEST(WarpUndo, UnreadableStateIsDroppedAndThePictureKept) {
     TWarpEngine e = LoadedEngine(20, 20, TWarpTool::ZoomIn, 9);
     TWarpUndoList undo;
     std::string error;
     ASSERT_TRUE(undo.Push(e, error));
     e.BeginStroke(4, 4);
+    e.EndStroke();
+    undo.EndStroke(e);
     const TState now = StateOf(e);
     for (const auto& entry : std::filesystem::directory_iterator(undo.Folder()))
         std::filesystem::resize_file(entry.path(), 100);
