@@ -26,10 +26,6 @@ namespace {
 
 constexpr int kWidth = 4000, kHeight = 3000;
 
-// Windows need a QApplication; it is made before any benchmark runs, so that other
-// benchmarks that only need a QGuiApplication find one already there.
-[[maybe_unused]] const bool kApplicationMade = (bench::Application(), true);
-
 // A photo-like 12-megapixel picture: smooth gradients with fine texture, opaque.
 const TSceneBitmap& Photo() {
     static const TSceneBitmap photo = [] {

@@ -3,6 +3,7 @@
 #include "PixelKernels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace pixmora {
@@ -126,6 +127,21 @@ QRect ResizeSelection(const QRect& s, TSelectionSide side, QPoint p) {
     }
     if (right - left < kMinSelection || bottom - top < kMinSelection) return s;
     return {left, top, right - left, bottom - top};
+}
+
+QRect ScreenPartOfDesktop(QSize picture, const QRect& desktop, const QRect& screen) {
+    const QRect whole(QPoint(0, 0), picture);
+    if (desktop.isEmpty() || picture.isEmpty()) return whole;
+    const double sx = double(picture.width()) / desktop.width();
+    const double sy = double(picture.height()) / desktop.height();
+    if (std::abs(sx - sy) > 0.01 * std::max(sx, sy)) return whole;
+    // Both edges rounded on their own, so neighbouring screens share no pixel column.
+    const int left = int(std::lround((screen.left() - desktop.left()) * sx));
+    const int top = int(std::lround((screen.top() - desktop.top()) * sy));
+    const int right = int(std::lround((screen.left() + screen.width() - desktop.left()) * sx));
+    const int bottom = int(std::lround((screen.top() + screen.height() - desktop.top()) * sy));
+    const QRect part = QRect(left, top, right - left, bottom - top) & whole;
+    return part.isEmpty() ? whole : part;
 }
 
 void DimPixels(const TColor32* source, TColor32* dest, std::size_t count) {

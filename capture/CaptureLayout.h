@@ -76,6 +76,11 @@ QRect MoveSelection(const QRect& selection, QPoint delta, QSize screen);
 // it narrower (or lower) than 10.
 QRect ResizeSelection(const QRect& selection, TSelectionSide side, QPoint pointer);
 
+// The part of a whole-desktop picture (the portal's, covering every screen of the
+// `desktop` rectangle in device pixels) that shows `screen`, in the picture's pixels.
+// A picture whose shape is not the desktop's is taken as the screen alone.
+QRect ScreenPartOfDesktop(QSize picture, const QRect& desktop, const QRect& screen);
+
 // The dimmed screen: each colour channel at 30 % over black, round(c × 77 / 255),
 // opaque. `count` pixels from `source` to `dest`.
 constexpr unsigned kDimAlpha = 77;

@@ -5,6 +5,7 @@
 #include "DebugLog.h"
 #include "ScreenSource.h"
 
+#include <QCursor>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -116,15 +117,22 @@ TGrabResult TPortalScreenSource::Grab() {
         return fail("The screenshot file could not be read.", reader.errorString().toStdString());
 
     TScreenShot& shot = r.shot;
-    shot.pixels.SetSize(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(shot.pixels.ScanLine(y), image.constScanLine(y),
-                    std::size_t(image.width()) * 4);
-    shot.screen = QGuiApplication::primaryScreen();
-    // The portal's picture covers the whole desktop in device pixels.
+    // The portal's picture covers the whole desktop; the overlay covers one screen (a
+    // Wayland window cannot span outputs), the one under the pointer as under X11.
+    shot.screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!shot.screen) shot.screen = QGuiApplication::primaryScreen();
     shot.geometry =
-        shot.screen ? shot.screen->virtualGeometry() : QRect(0, 0, image.width(), image.height());
-    shot.pixelRatio = double(image.width()) / std::max(1, shot.geometry.width());
+        shot.screen ? shot.screen->geometry() : QRect(0, 0, image.width(), image.height());
+    const QRect part =
+        shot.screen
+            ? ScreenPartOfDesktop(image.size(), shot.screen->virtualGeometry(), shot.geometry)
+            : image.rect();
+    shot.pixels.SetSize(part.width(), part.height());
+    for (int y = 0; y < part.height(); ++y)
+        std::memcpy(shot.pixels.ScanLine(y),
+                    image.constScanLine(part.y() + y) + std::size_t(part.x()) * 4,
+                    std::size_t(part.width()) * 4);
+    shot.pixelRatio = double(part.width()) / std::max(1, shot.geometry.width());
     r.status = TGrabStatus::Ok;
     return r;
 }

@@ -436,36 +436,57 @@ inline void OverBlackRow(const TColor32* src, TColor32* dst, int n, unsigned fac
     }
 }
 
-// out = (m·fg + (255 − m)·bg) div 255 per colour channel, alpha from fg; 16-bit lanes
-// (the sum stays below 2^16), x div 255 = (x + 1 + (x >> 8)) >> 8.
+// kVectorBytes / 4 mask bytes zero-extended to 32-bit lanes. GCC widens a narrow byte
+// vector one byte at a time through general registers, so the instruction is named;
+// the masked AVX-512 form avoids GCC 12's false "uninitialized" warning at -O3.
+template <int Bytes> inline auto WidenMaskBytes(const std::uint8_t* mask) {
+    if constexpr (Bytes == 64) {
+        return _mm512_maskz_cvtepu8_epi32(__mmask16(0xFFFF), _mm_loadu_si128((const __m128i*)mask));
+    } else if constexpr (Bytes == 32) {
+        return _mm256_cvtepu8_epi32(_mm_loadl_epi64((const __m128i*)mask));
+    } else {
+        int four;
+        __builtin_memcpy(&four, mask, 4);
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero);
+    }
+}
+
+// out = (m·fg + (255 − m)·bg) div 255 per colour channel, alpha from fg, for
+// kVectorBytes / 4 pixels. The even and the odd bytes of each pixel are mixed in separate
+// 16-bit lanes, so nothing is widened or packed (the sum stays below 2^16);
+// x div 255 = (x + 1 + (x >> 8)) >> 8.
+inline void MaskMixBlock(const TColor32* fg, const TColor32* bg, const std::uint8_t* mask,
+                         TColor32* out) {
+    typedef std::uint16_t VW __attribute__((vector_size(kVectorBytes)));
+    typedef std::uint32_t VP __attribute__((vector_size(kVectorBytes)));
+    VP spread = (VP)WidenMaskBytes<kVectorBytes>(mask);
+    spread |= spread << 16;
+    const VW m = (VW)spread, im = 255 - m;
+    const VP f = Load<VP>(fg), b = Load<VP>(bg);
+    const VW even = m * ((VW)f & 0xFF) + im * ((VW)b & 0xFF);
+    const VW odd = m * ((VW)f >> 8) + im * ((VW)b >> 8);
+    const VW mixed = ((even + 1 + (even >> 8)) >> 8) | ((odd + 1 + (odd >> 8)) & 0xFF00);
+    Store(out, ((VP)mixed & 0x00FFFFFFu) | (f & 0xFF000000u));
+}
+
 inline void MaskMixRow(const TColor32* fg, const TColor32* bg, const std::uint8_t* mask,
                        TColor32* out, int n) {
-    typedef std::uint8_t VB __attribute__((vector_size(kVectorBytes / 2)));
-    typedef std::uint16_t VW __attribute__((vector_size(kVectorBytes)));
-    typedef std::uint32_t VP __attribute__((vector_size(kVectorBytes / 2)));
-    constexpr int kPixels = kVectorBytes / 8;
-    const VP alpha = Splat<VP>(0xFF000000u);
+    constexpr int kPixels = kVectorBytes / 4;
     int i = 0;
-    for (; i + kPixels <= n; i += kPixels) {
-        VP spread;
-        for (int k = 0; k < kPixels; ++k)
-            spread[k] = mask[i + k] * 0x01010101u;
-        const VW m = __builtin_convertvector((VB)spread, VW);
-        const VP f = Load<VP>(fg + i);
-        const VW x = m * __builtin_convertvector((VB)f, VW) +
-                     (255 - m) * __builtin_convertvector(Load<VB>(bg + i), VW);
-        const VB mixed = __builtin_convertvector((x + 1 + (x >> 8)) >> 8, VB);
-        Store(out + i, ((VP)mixed & ~alpha) | (f & alpha));
-    }
-    for (; i < n; ++i) {
-        const std::uint32_t m = mask[i], f = fg[i], b = bg[i];
-        TColor32 o = f & 0xFF000000u;
-        for (int shift = 0; shift < 24; shift += 8) {
-            const std::uint32_t x = ((f >> shift) & 0xFFu) * m + ((b >> shift) & 0xFFu) * (255 - m);
-            o |= ((x + 1 + (x >> 8)) >> 8) << shift;
-        }
-        out[i] = o;
-    }
+    for (; i + kPixels <= n; i += kPixels)
+        MaskMixBlock(fg + i, bg + i, mask + i, out + i);
+    if (i == n) return;
+    // The last few pixels go through one block on the stack: a scalar loop over them
+    // costs a third of a 200-pixel row at the widest level.
+    const std::size_t rest = std::size_t(n - i);
+    TColor32 f[kPixels] = {}, b[kPixels] = {}, o[kPixels];
+    std::uint8_t m[kPixels] = {};
+    __builtin_memcpy(f, fg + i, rest * 4);
+    __builtin_memcpy(b, bg + i, rest * 4);
+    __builtin_memcpy(m, mask + i, rest);
+    MaskMixBlock(f, b, m, o);
+    __builtin_memcpy(out + i, o, rest * 4);
 }
 
 // ---------------------------------------------------------------------------------------

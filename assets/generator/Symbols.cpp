@@ -8,6 +8,7 @@
 
 #include <QRawFont>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -499,7 +500,14 @@ Path Badge(int n) {
     return r.united(ribbons);
 }
 
+QPainterPath Bubble(const std::string& kind);
+
 Path Shape(const std::string& cmd, std::istringstream& in) {
+    if (cmd == "bubble") {
+        std::string kind;
+        in >> kind;
+        return Bubble(kind);
+    }
     if (cmd == "hollow") {
         // The shape with its inside taken out, leaving a rim of the given share.
         double rim = 0.15;
@@ -656,6 +664,9 @@ std::string SymbolList(const std::string& file) {
     if (!in) throw std::runtime_error("symbols: cannot read " + file);
     std::vector<std::string> lines;
     std::string font = "sans", line;
+    // "at N shape...": the shape goes to place N of the finished list, whatever the
+    // fonts supply before it (programs pick some symbols by their number).
+    std::vector<std::pair<std::size_t, std::string>> placed;
     while (std::getline(in, line)) {
         line.erase(std::min(line.find('#'), line.size()));
         std::istringstream words(line);
@@ -673,11 +684,23 @@ std::string SymbolList(const std::string& file) {
                                  : char32_t(std::stoul(range.substr(dash + 1), nullptr, 16));
                 AddGlyphs(lines, font, a, b);
             }
+        } else if (cmd == "at") {
+            std::size_t at = 0;
+            words >> at >> cmd;
+            std::string data = ToPathData(Shape(cmd, words));
+            if (data.empty()) throw std::runtime_error("symbols: empty shape " + line);
+            placed.emplace_back(at, data);
         } else {
             std::string data = ToPathData(Shape(cmd, words));
             if (data.empty()) throw std::runtime_error("symbols: empty shape " + line);
             lines.push_back(data);
         }
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [at, data] : placed) {
+        if (at > lines.size()) throw std::runtime_error("symbols: no place " + std::to_string(at));
+        lines.insert(lines.begin() + std::ptrdiff_t(at), data);
     }
     std::string out;
     for (auto& l : lines)
@@ -777,6 +800,13 @@ QPainterPath StarBubble() {
     return Polygon(pts);
 }
 
+QPainterPath Bubble(const std::string& kind) {
+    return kind == "POP1"       ? RoundBubble()
+           : kind == "POP2"     ? CloudBubble()
+           : kind == "SPEAKPOP" ? RectBubble()
+                                : StarBubble();
+}
+
 } // namespace
 
 Entries SymbolPack(const std::string& sourceDir) {
@@ -790,10 +820,7 @@ Entries SymbolPack(const std::string& sourceDir) {
 }
 
 std::string BubblePath(const std::string& kind) {
-    QPainterPath p = kind == "POP1"       ? RoundBubble()
-                     : kind == "POP2"     ? CloudBubble()
-                     : kind == "SPEAKPOP" ? RectBubble()
-                                          : StarBubble();
+    QPainterPath p = Bubble(kind);
     // Bubbles keep their drawing coordinates (about 200 x 200): the object fits them.
     std::string data;
     for (auto& sub : Split(p)) {

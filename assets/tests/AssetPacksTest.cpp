@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -577,5 +579,44 @@ TEST(Symbols, SpeechBubblesAreOnePathEach) {
         std::string text(res->begin(), res->end()), why;
         EXPECT_EQ(text.find('\n'), std::string::npos) << name;
         EXPECT_TRUE(ValidPathData(text, why)) << name << ": " << why;
+    }
+}
+
+// The capture window's third bubble is symbol 154: it must be the star bubble, only
+// scaled into the symbols' 100-unit box (its points may run the other way round).
+TEST(Symbols, Symbol154IsTheStarBubble) {
+    auto points = [](const std::string& data) {
+        std::vector<double> v;
+        for (const char* p = data.c_str(); *p;) {
+            char* end = nullptr;
+            double d = std::strtod(p, &end);
+            if (end == p)
+                ++p;
+            else
+                v.push_back(d), p = end;
+        }
+        std::vector<std::pair<double, double>> xy;
+        for (std::size_t i = 0; i + 1 < v.size(); i += 2)
+            xy.emplace_back(v[i], v[i + 1]);
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (auto [x, y] : xy)
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        const double s = 100 / std::max(x1 - x0, y1 - y0);
+        for (auto& [x, y] : xy)
+            x = (x - x0) * s, y = (y - y0) * s;
+        return xy;
+    };
+    const std::vector<std::string> symbols = ReadSymbolLists();
+    ASSERT_GT(symbols.size(), 154u);
+    auto res = FindResource("QRX_STARPOP", "txt");
+    ASSERT_TRUE(res);
+    const auto want = points(std::string(res->begin(), res->end()));
+    const auto got = points(symbols[154]);
+    ASSERT_EQ(got.size(), want.size());
+    for (auto [x, y] : got) {
+        double nearest = 1e9;
+        for (auto [wx, wy] : want)
+            nearest = std::min(nearest, std::hypot(x - wx, y - wy));
+        EXPECT_LT(nearest, 0.02) << x << "," << y;
     }
 }

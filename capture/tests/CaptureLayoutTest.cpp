@@ -119,6 +119,31 @@ TEST(CaptureLayout, MovesStayOnScreenAndResizesKeepTen) {
     EXPECT_EQ(ResizeSelection(s, TSelectionSide::Bottom, {0, 109}), s);
 }
 
+TEST(CaptureLayout, ScreenPartOfAWholeDesktopPicture) {
+    // Two screens side by side: 1920 x 1080 at (0, 0) and 1280 x 1024 at (1920, 0).
+    const QRect desktop(0, 0, 3200, 1080);
+    const QRect left(0, 0, 1920, 1080), right(1920, 0, 1280, 1024);
+    struct Case {
+        QSize picture;
+        QRect desktop, screen, part;
+    } cases[] = {
+        {{3200, 1080}, desktop, left, {0, 0, 1920, 1080}},
+        {{3200, 1080}, desktop, right, {1920, 0, 1280, 1024}},
+        {{6400, 2160}, desktop, right, {3840, 0, 2560, 2048}}, // device pixels at 200 %
+        {{1920, 1080}, left, left, {0, 0, 1920, 1080}},        // one screen
+        {{1920, 1080}, desktop, right, {0, 0, 1920, 1080}},    // not the desktop's shape
+        {{3200, 1080},
+         QRect(-1920, 0, 3200, 1080),
+         QRect(-1920, 0, 1920, 1080),
+         {0, 0, 1920, 1080}}, // a screen left of the origin
+        {{3200, 1080}, desktop, QRect(5000, 0, 10, 10), {0, 0, 3200, 1080}}, // not on it
+        {{0, 0}, desktop, left, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScreenPartOfDesktop(c.picture, c.desktop, c.screen), c.part)
+            << c.screen.x() << " " << c.picture.width();
+}
+
 TEST(CaptureLayout, SaveNames) {
     std::tm t{};
     t.tm_year = 2012 - 1900;
