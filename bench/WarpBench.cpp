@@ -96,7 +96,7 @@ void BM_WarpBrushField(benchmark::State& state) {
 }
 BENCHMARK(BM_WarpBrushField)->ArgsProduct({{0, 3, 5}, {100, 500}})->Unit(benchmark::kMillisecond);
 
-// A press on 12 MP: the undo state written, then the first dab (Twirl, size 100).
+// A press on 12 MP: the undo state opened, then the first dab (Twirl, size 100).
 // arg 0: a field still zero (the first stroke); 1: every pixel moved (the worst case).
 void BM_WarpPress12MP(benchmark::State& state) {
     TWarpEngine e;
@@ -113,6 +113,8 @@ void BM_WarpPress12MP(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(e.BeginStroke(1000, 1000));
         state.PauseTiming();
+        e.EndStroke();
+        undo.EndStroke(e);
         undo.Clear();
         state.ResumeTiming();
     }
@@ -124,6 +126,35 @@ BENCHMARK(BM_WarpPress12MP)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
+
+// The release after a stroke of 40 dabs over 800 pixels (Twirl, size 100) on 12 MP, every
+// pixel moved: the stroke's undo state takes the tiles the stroke changed.
+void BM_WarpRelease12MP(benchmark::State& state) {
+    TWarpEngine e;
+    e.Load(Photo(1));
+    SwirlField(e);
+    e.SetTool(TWarpTool::TwirlCW);
+    e.RebuildBrush();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TWarpUndoList undo;
+        std::string error;
+        if (!undo.Push(e, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        e.BeginStroke(1000, 1000);
+        for (int i = 1; i <= 40; ++i)
+            e.Dab(1000 + i * 20, 1000 + i * 5);
+        state.ResumeTiming();
+        e.EndStroke();
+        undo.EndStroke(e);
+        state.PauseTiming();
+        undo.Clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WarpRelease12MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The whole re-render on a scale change, 12 MP, a swirl field.
 void BM_WarpRender12MP(benchmark::State& state) {
@@ -142,18 +173,20 @@ void BM_WarpRender12MP(benchmark::State& state) {
 }
 BENCHMARK(BM_WarpRender12MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The memory floor of that render: read the field, write the picture, one plain pass.
+// The memory floor of that render: read the field and the source, write the picture,
+// one plain pass.
 void BM_WarpMemoryFloor12MP(benchmark::State& state) {
     static std::vector<TWarpVector> field(std::size_t(bench::kPhotoWidth) * bench::kPhotoHeight,
                                           TWarpVector{1, 2});
     static std::vector<TColor32> out(field.size());
+    const TColor32* src = Photo(1).Bits();
     for (auto _ : state) {
         for (std::size_t i = 0; i < field.size(); ++i)
-            out[i] = TColor32(field[i].x ^ field[i].y);
+            out[i] = src[i] ^ TColor32(field[i].x ^ field[i].y);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * std::int64_t(field.size()) * 12);
+    state.SetBytesProcessed(state.iterations() * std::int64_t(field.size()) * 16);
 }
 BENCHMARK(BM_WarpMemoryFloor12MP)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -418,6 +418,8 @@ void TfrmImageWarp::MouseMove(int x, int y) {
 void TfrmImageWarp::MouseUp() {
     engine_.EndStroke();
     timer_->stop();
+    // The stroke's undo state takes the cells it changed now, not at the next press.
+    undo_.EndStroke(engine_);
 }
 
 void TfrmImageWarp::TimerDab() {
@@ -460,7 +462,16 @@ void TfrmImageWarp::Undo() {
 void TfrmImageWarp::Reset() {
     if (!loaded_) return;
     timer_->stop();
-    engine_.Reset();
+    engine_.EndStroke();
+    std::string error;
+    bool reset = false;
+    Busy([&] { reset = undo_.Reset(engine_, error); });
+    if (!reset) {
+        QMessageBox::warning(this, windowTitle(),
+                             "The picture cannot be reset: the undo state was not saved.\n" +
+                                 QString::fromStdString(error));
+        return;
+    }
     ggbrScale_->blockSignals(true);
     ggbrScale_->setValue(int(warpparams::kScale.defaultValue));
     ggbrScale_->blockSignals(false);

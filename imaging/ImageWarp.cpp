@@ -2,6 +2,7 @@
 
 #include "EffectBrush.h"
 #include "ParallelRows.h"
+#include "PixelKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,15 +22,8 @@ std::int64_t HalveTiesEven(std::int64_t v) {
     return (v & 1) && (q & 1) ? q + 1 : q;
 }
 
-// std::llround without the library call: round half away from zero. Exact for the
-// magnitudes a field can give (|t| far below 2^52).
-std::int64_t RoundAway(double t) {
-    const auto i = std::int64_t(t); // toward zero
-    const double rest = t - double(i);
-    if (rest >= 0.5) return i + 1;
-    if (rest <= -0.5) return i - 1;
-    return i;
-}
+// The render kernel reads a field as (x, y) pairs of int32.
+static_assert(sizeof(TWarpVector) == 2 * sizeof(std::int32_t));
 
 // The motion a Warp dab may carry: twice the field's reach is already saturating, and
 // keeps the 64-bit products far from overflow.
@@ -122,6 +116,57 @@ std::vector<TWarpVector> MakeWarpBrushField(const TGenericBrush& brush, TWarpToo
     return field;
 }
 
+// --- kept tiles
+
+void TWarpTiles::Reset(int width, int height) {
+    width_ = std::max(width, 0), height_ = std::max(height, 0);
+    tilesX_ = (width_ + kSize - 1) / kSize;
+    const int tilesY = (height_ + kSize - 1) / kSize;
+    slot_.assign(std::size_t(tilesX_) * tilesY, -1);
+    index_.clear();
+    cells_.clear();
+}
+
+TRect TWarpTiles::Rect(std::int32_t index) const {
+    if (index < 0 || index >= TileCount()) return {};
+    const int left = index % tilesX_ * kSize, top = index / tilesX_ * kSize;
+    return {left, top, std::min(left + kSize, width_), std::min(top + kSize, height_)};
+}
+
+TWarpVector* TWarpTiles::Add(std::int32_t index) {
+    if (index < 0 || index >= TileCount() || slot_[std::size_t(index)] >= 0) return nullptr;
+    slot_[std::size_t(index)] = std::int32_t(index_.size());
+    index_.push_back(index);
+    cells_.resize(index_.size() * kSize * kSize);
+    return cells_.data() + (index_.size() - 1) * kSize * kSize;
+}
+
+void TWarpTiles::Keep(const std::vector<TWarpVector>& field, const TRect& r) {
+    const TRect clip = IntersectRect(r, {0, 0, width_, height_});
+    if (clip.IsEmpty() || field.size() != std::size_t(width_) * height_) return;
+    for (int ty = clip.Top / kSize; ty <= (clip.Bottom - 1) / kSize; ++ty)
+        for (int tx = clip.Left / kSize; tx <= (clip.Right - 1) / kSize; ++tx) {
+            const std::int32_t index = ty * tilesX_ + tx;
+            TWarpVector* out = Add(index);
+            if (!out) continue;
+            const TRect t = Rect(index);
+            for (int y = t.Top; y < t.Bottom; ++y, out += t.Width())
+                std::copy_n(field.begin() + std::ptrdiff_t(std::size_t(y) * width_ + t.Left),
+                            t.Width(), out);
+        }
+}
+
+void TWarpTiles::PutBack(std::vector<TWarpVector>& field) const {
+    if (field.size() != std::size_t(width_) * height_) return;
+    for (int i = 0; i < Count(); ++i) {
+        const TRect t = Rect(Index(i));
+        const TWarpVector* in = Cells(i);
+        for (int y = t.Top; y < t.Bottom; ++y, in += t.Width())
+            std::copy_n(in, t.Width(),
+                        field.begin() + std::ptrdiff_t(std::size_t(y) * width_ + t.Left));
+    }
+}
+
 // --- engine
 
 void TWarpEngine::Load(const TBitmap32& picture) {
@@ -145,6 +190,7 @@ void TWarpEngine::Load(const TBitmap32& picture) {
     source_.SetResampler(rkNearest);
     scale_ = 1;
     pressed_ = false;
+    StopRecord();
     RebuildBrush();
 }
 
@@ -215,6 +261,7 @@ TRect TWarpEngine::Dab(int bx, int by) {
             scratch_[cell] = {Saturate(ix + vx), Saturate(iy + vy)};
         }
     }
+    if (recording_) record_.Keep(field_, clip);
     for (int y = clip.Top; y < clip.Bottom; ++y) {
         const std::size_t rowCell = std::size_t(y - by) * s + std::size_t(clip.Left - bx);
         std::copy_n(scratch_.begin() + std::ptrdiff_t(rowCell), clip.Width(),
@@ -228,32 +275,10 @@ void TWarpEngine::RenderRect(const TRect& r) {
     const TRect clip = IntersectRect(r, image_.BoundsRect());
     if (clip.IsEmpty()) return;
     const int w = Width(), h = Height();
-    const TColor32* src = source_.Bits();
-    const double s = scale_;
-    // The same pixels as Transform with a TRemapTransformation and the nearest
-    // resampler: position p + s·D(p) to 16.16 (half away from zero), then the pixel
-    // whose centre is nearest (halves upward).
     const auto renderRow = [&](int y) {
-        TColor32* out = image_.ScanLine(y);
-        const TWarpVector* d = field_.data() + std::size_t(y) * w;
-        for (int x = clip.Left; x < clip.Right; ++x) {
-            std::int64_t sx, sy;
-            if (s == 1.0) {
-                // Exact in fixed point.
-                sx = x + ((std::int64_t(d[x].x) + 32768) >> 16);
-                sy = y + ((std::int64_t(d[x].y) + 32768) >> 16);
-            } else {
-                const double fx = x + s * (d[x].x / 65536.0);
-                const double fy = y + s * (d[x].y / 65536.0);
-                if (!(std::abs(fx) < 1e7) || !(std::abs(fy) < 1e7)) {
-                    out[x] = 0;
-                    continue;
-                }
-                sx = (RoundAway(fx * 65536) + 32768) >> 16;
-                sy = (RoundAway(fy * 65536) + 32768) >> 16;
-            }
-            out[x] = sx >= 0 && sy >= 0 && sx < w && sy < h ? src[sy * w + sx] : 0;
-        }
+        const std::int32_t* d = &field_[std::size_t(y) * w + clip.Left].x;
+        pixelkernels::WarpNearestRow(source_.Bits(), w, h, d, clip.Left, y, clip.Width(), scale_,
+                                     image_.ScanLine(y) + clip.Left);
     };
     // Dabs stay on this thread; a whole picture goes row-parallel.
     if (clip.Width() == w && clip.Height() == h) {
@@ -275,6 +300,28 @@ void TWarpEngine::Reset() {
     if (!Empty())
         std::memcpy(image_.Bits(), source_.Bits(), source_.PixelCount() * sizeof(TColor32));
     pressed_ = false;
+}
+
+void TWarpEngine::Restore(const TWarpTiles& cells, float scale) {
+    if (cells.FieldWidth() != Width() || cells.FieldHeight() != Height()) return;
+    cells.PutBack(field_);
+    pressed_ = false;
+    if (scale != scale_) {
+        SetScale(scale);
+        return;
+    }
+    for (int i = 0; i < cells.Count(); ++i)
+        RenderRect(cells.Rect(cells.Index(i)));
+}
+
+void TWarpEngine::StartRecord() {
+    record_.Reset(Width(), Height());
+    recording_ = true;
+}
+
+void TWarpEngine::StopRecord() {
+    recording_ = false;
+    record_ = TWarpTiles();
 }
 
 void TWarpEngine::Restore(std::vector<TWarpVector> field, float scale) {

@@ -66,6 +66,39 @@ inline constexpr std::int32_t kWarpLimit = 32767 * 65536;
 std::vector<TWarpVector> MakeWarpBrushField(const TGenericBrush& brush, TWarpTool tool, int param,
                                             int size);
 
+// Cells of a field kept by square tiles of kSize × kSize: the undo state of a stroke
+// holds the tiles the stroke changed, as they were before it.
+class TWarpTiles {
+public:
+    static constexpr int kSize = 64;
+    // Empty, for a field of width × height.
+    void Reset(int width, int height);
+    int FieldWidth() const { return width_; }
+    int FieldHeight() const { return height_; }
+    // Tiles of the field.
+    std::int32_t TileCount() const { return std::int32_t(slot_.size()); }
+    // Kept tiles.
+    int Count() const { return int(index_.size()); }
+    std::int32_t Index(int i) const { return index_[std::size_t(i)]; }
+    // The cells of tile `index`, clipped to the field.
+    TRect Rect(std::int32_t index) const;
+    // The kept cells of the i-th kept tile, Rect(Index(i)) row by row.
+    const TWarpVector* Cells(int i) const { return cells_.data() + std::size_t(i) * kSize * kSize; }
+    // Keeps the cells of every tile that r touches and that is not kept yet.
+    void Keep(const std::vector<TWarpVector>& field, const TRect& r);
+    // Room for the cells of tile `index` (Rect(index) row by row), or null for an index
+    // out of range or kept already.
+    TWarpVector* Add(std::int32_t index);
+    // Writes the kept cells back into a field of FieldWidth() × FieldHeight().
+    void PutBack(std::vector<TWarpVector>& field) const;
+
+private:
+    int width_ = 0, height_ = 0, tilesX_ = 0;
+    std::vector<std::int32_t> slot_; // per tile: its place among the kept ones, or −1
+    std::vector<std::int32_t> index_;
+    std::vector<TWarpVector> cells_; // kSize² per kept tile
+};
+
 class TWarpEngine {
 public:
     // Copies the picture as the source; the field is zero, s = 1. Throws TBrushTooLarge
@@ -115,8 +148,18 @@ public:
     // The field and scale of an undo state (of the source's size): the picture is
     // always the source rendered through them, so it is rendered again from them.
     void Restore(std::vector<TWarpVector> field, float scale);
+    // Puts kept cells back into the field at scale `scale` and renders what changed.
+    void Restore(const TWarpTiles& cells, float scale);
     // Renders the rectangle (clipped) again from the source through the field.
     void RenderRect(const TRect& r);
+
+    // --- the record of changed cells (the undo state of the strokes since StartRecord) ---
+    // From now on the first change of each tile of D keeps its cells in Record().
+    void StartRecord();
+    // Stops keeping cells and frees the record.
+    void StopRecord();
+    bool Recording() const { return recording_; }
+    const TWarpTiles& Record() const { return record_; }
 
 private:
     TBitmap32 source_;
@@ -131,6 +174,8 @@ private:
     std::vector<TWarpVector> brushField_;
     std::vector<TWarpVector> scratch_;
     bool pressed_ = false;
+    bool recording_ = false;
+    TWarpTiles record_;
     int lastX_ = 0, lastY_ = 0;
     std::int64_t mx_ = 0, my_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "SimdLevel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <immintrin.h>
 
@@ -64,6 +65,11 @@ void IirLines(const double* k, const double* x, double* out, int n, int lanes) {
 
 void HslIntRelightRow(const TColor32* src, const std::uint8_t* light, TColor32* dst, int n) {
     PIXMORA_DISPATCH(HslIntRelightRow, src, light, dst, n);
+}
+
+void WarpNearestRow(const TColor32* src, int w, int h, const std::int32_t* field, int x0, int y,
+                    int n, double s, TColor32* out) {
+    PIXMORA_DISPATCH(WarpNearestRow, src, w, h, field, x0, y, n, s, out);
 }
 
 #undef PIXMORA_DISPATCH

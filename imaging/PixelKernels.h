@@ -48,4 +48,12 @@ void IirLines(const double* k, const double* x, double* out, int n, int lanes);
 // to 0…255, alpha kept. src may equal dst.
 void HslIntRelightRow(const TColor32* src, const std::uint8_t* light, TColor32* dst, int n);
 
+// One row of the image warp's remap: out[i] = the source pixel nearest to
+// (x0 + i, y) + s·D[i], 0 outside the w × h source (w·h < 2^31). `field` holds D[i] as
+// (x, y) pairs in 16.16 fixed point. The position goes to 16.16 rounded half away from
+// zero, then to the pixel whose centre is nearest (halves upward): the pixels of Transform
+// with a remap transformation and the nearest resampler.
+void WarpNearestRow(const TColor32* src, int w, int h, const std::int32_t* field, int x0, int y,
+                    int n, double s, TColor32* out);
+
 } // namespace pixmora::pixelkernels

@@ -608,3 +608,110 @@ inline void HslIntRelightRow(const TColor32* src, const std::uint8_t* light, TCo
             dst[i + k] = out[k];
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// Nearest remap through a 16.16 displacement field.
+
+// base[index] in the lanes of `inside` (all bits set), 0 elsewhere.
+template <int Bytes> inline VU GatherPixels(const TColor32* base, VI index, VI inside) {
+    const int* table = reinterpret_cast<const int*>(base);
+    if constexpr (Bytes == 64) {
+        return (VU)_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), table, (__m256i)index,
+                                               (__m256i)inside, 4);
+    } else if constexpr (Bytes == 32) {
+        return (VU)_mm_mask_i32gather_epi32(_mm_setzero_si128(), table, (__m128i)index,
+                                            (__m128i)inside, 4);
+    } else {
+        VU r;
+        for (int i = 0; i < kLanes; ++i)
+            r[i] = inside[i] ? base[index[i]] : 0;
+        return r;
+    }
+}
+
+// Whether every lane is zero.
+template <int Bytes> inline bool AllZero(VL v) {
+    if constexpr (Bytes == 64) {
+        return _mm512_test_epi64_mask((__m512i)v, (__m512i)v) == 0;
+    } else if constexpr (Bytes == 32) {
+        return _mm256_testz_si256((__m256i)v, (__m256i)v);
+    } else {
+        return (v[0] | v[1]) == 0;
+    }
+}
+
+// The pixel whose centre is nearest to f (|f| < 1e7): f to 16.16 rounded half away from
+// zero, then floor((t + 32768) / 65536). Every step is exact in double.
+inline VI NearestPixel(VD f) {
+    const VD t = f * 65536.0;
+    const VD magic = Splat<VD>(6755399441055744.0);
+    const VD even = (t + magic) - magic; // ties to even, exact below 2^51
+    const VD rest = t - even;
+    const VL tie = (rest == 0.5) | (rest == -0.5);
+    const VD away = tie ? t + (t > 0.0 ? Splat<VD>(0.5) : Splat<VD>(-0.5)) : even;
+    return __builtin_convertvector(Floor((away + 32768.0) * (1.0 / 65536.0)), VI);
+}
+
+// The scalar form of one pixel, for the ends of rows.
+inline TColor32 WarpNearestPixel(const TColor32* src, int w, int h, std::int32_t dx,
+                                 std::int32_t dy, int x, int y, double s) {
+    std::int64_t sx, sy;
+    if (s == 1.0) {
+        sx = x + ((std::int64_t(dx) + 32768) >> 16);
+        sy = y + ((std::int64_t(dy) + 32768) >> 16);
+    } else {
+        const double fx = x + s * (dx / 65536.0);
+        const double fy = y + s * (dy / 65536.0);
+        if (!(std::abs(fx) < 1e7) || !(std::abs(fy) < 1e7)) return 0;
+        sx = (std::llround(fx * 65536) + 32768) >> 16;
+        sy = (std::llround(fy * 65536) + 32768) >> 16;
+    }
+    return sx >= 0 && sy >= 0 && sx < w && sy < h ? src[sy * w + sx] : 0;
+}
+
+void WarpNearestRow(const TColor32* src, int w, int h, const std::int32_t* field, int x0, int y,
+                    int n, double s, TColor32* out) {
+    typedef std::uint64_t VUL __attribute__((vector_size(kVectorBytes)));
+    VI lane;
+    for (int k = 0; k < kLanes; ++k)
+        lane[k] = k;
+    const VU width = Splat<VU>(std::uint32_t(w)), height = Splat<VU>(std::uint32_t(h));
+    const VI right = Splat<VI>(w - 1), bottom = Splat<VI>(h - 1), row = Splat<VI>(y);
+    const VD rowAt = ToDouble(row);
+    const TColor32* straight = src + std::size_t(y) * w + x0;
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const VL d = Load<VL>(field + 2 * i);
+        // Nothing moved: the source's own pixels, without a gather.
+        if (AllZero<kVectorBytes>(d)) {
+            Store(out + i, Load<VU>(straight + i));
+            continue;
+        }
+        const VI dx = __builtin_convertvector(d, VI);
+        const VI dy = __builtin_convertvector((VL)((VUL)d >> 32), VI);
+        const VI x = lane + (x0 + i);
+        VI sx, sy, inside;
+        if (s == 1.0) {
+            // (d + 32768) >> 16 without the sum, which could leave 32 bits.
+            sx = x + (dx >> 16) + ((dx >> 15) & 1);
+            sy = row + (dy >> 16) + ((dy >> 15) & 1);
+            inside = Splat<VI>(-1);
+        } else {
+            VD fx = ToDouble(x) + s * (ToDouble(dx) / 65536.0);
+            VD fy = rowAt + s * (ToDouble(dy) / 65536.0);
+            const VL near = (fx < 1e7) & (fx > -1e7) & (fy < 1e7) & (fy > -1e7);
+            fx = near ? fx : VD{};
+            fy = near ? fy : VD{};
+            sx = NearestPixel(fx);
+            sy = NearestPixel(fy);
+            inside = Narrow(near);
+        }
+        inside &= ((VU)sx < width) & ((VU)sy < height);
+        // Clamped, so that the index of a lane outside cannot overflow either.
+        sx = Min(Max(sx, VI{}), right);
+        sy = Min(Max(sy, VI{}), bottom);
+        Store(out + i, GatherPixels<kVectorBytes>(src, sy * w + sx, inside));
+    }
+    for (; i < n; ++i)
+        out[i] = WarpNearestPixel(src, w, h, field[2 * i], field[2 * i + 1], x0 + i, y, s);
+}

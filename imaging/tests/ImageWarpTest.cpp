@@ -2,6 +2,7 @@
 
 #include "AdjustTestUtil.h"
 #include "EffectBrush.h"
+#include "SimdTestLevels.h"
 #include "Transforms.h"
 #include "WarpUndo.h"
 
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <signal.h>
+#include <sys/resource.h>
 
 using namespace pixmora;
 using pixmora::test::RandomImage;
@@ -281,6 +284,79 @@ TEST(WarpRender, MatchesTheRemapTransformation) {
     }
 }
 
+TEST(WarpRender, VectorRowsMatchTheRemapAtEveryLevel) {
+    // Negative, odd, halfway (at s = 1, 0.5 and 0.75), saturated, beyond the saturation (a
+    // damaged undo file could hold any value) and out-of-picture displacements.
+    const std::int32_t values[] = {0,
+                                   1,
+                                   -1,
+                                   2,
+                                   -2,
+                                   3,
+                                   6,
+                                   -6,
+                                   32767,
+                                   32768,
+                                   -32768,
+                                   32769,
+                                   43690,
+                                   43691,
+                                   65536,
+                                   -65536,
+                                   98304,
+                                   -98304,
+                                   87381,
+                                   5 << 16,
+                                   -(7 << 16) + 1,
+                                   40 << 16,
+                                   -(100 << 16),
+                                   1 << 30,
+                                   kWarpLimit,
+                                   -kWarpLimit,
+                                   INT32_MAX,
+                                   INT32_MIN};
+    const int count = int(std::size(values));
+    TWarpEngine e;
+    e.Load(RandomImage(45, 13, 8)); // rows not a whole number of vectors
+    std::mt19937 rng(17);
+    for (int y = 0; y < e.Height(); ++y)
+        for (int x = 0; x < e.Width(); ++x) {
+            TWarpVector& v = e.Field()[std::size_t(y) * e.Width() + x];
+            // Row 4 stays zero, as do some lanes elsewhere: the copying shortcut.
+            if (y == 4 || (x / 3) % 4 == 1) continue;
+            v = {values[rng() % count], values[rng() % count]};
+        }
+    // At s = 0.5 these land on −0.5 − 1/131072 px: rounding the tie to even instead of away
+    // from zero would sample the edge pixel instead of nothing.
+    const int w = e.Width();
+    e.Field()[0] = {-65537, -65537};
+    e.Field()[std::size_t(w) * 4] = {-196609, 0}; // in the zero row, at its start
+    e.Field()[16] = {0, -65537};
+    for (const std::string& level : test::SimdLevelsToTest()) {
+        ASSERT_TRUE(simd::SetLevel(level.c_str()));
+        for (float s :
+             {1.0f, 0.75f, 0.5f, -1.0f, 1.25f, 0.37f, -2.5f, 3.0f, 300.0f, -300.0f, 0.0f, 1e30f}) {
+            e.SetScale(s);
+            ASSERT_TRUE(SameBits(e.Image(), ReferenceRender(e))) << level << ", scale " << s;
+        }
+        // A rectangle starting at an odd column: new pixels inside, the old ones outside.
+        TBitmap32 before;
+        before.Assign(e.Image());
+        for (TWarpVector& v : e.Field())
+            v = {v.y, v.x};
+        const TRect r{3, 2, 40, 11};
+        e.RenderRect(r);
+        const TBitmap32 after = ReferenceRender(e);
+        for (int y = 0; y < e.Height(); ++y)
+            for (int x = 0; x < e.Width(); ++x)
+                ASSERT_EQ(e.Image().Pixel(x, y), (PtInRect(r, {x, y}) ? after : before).Pixel(x, y))
+                    << level << " at " << x << "," << y;
+        for (TWarpVector& v : e.Field())
+            v = {v.y, v.x};
+    }
+    simd::SetLevel("best");
+}
+
 // --- dabs --------------------------------------------------------------------------------
 
 TEST(WarpDab, ReadsTheOldFieldAndTouchesOnlyItsSquare) {
@@ -443,7 +519,7 @@ TEST(WarpUndo, RestoresPictureFieldAndScaleAlsoAfterReset) {
 
         ASSERT_TRUE(undo.Pop(e));
         ExpectState(e, second);
-        e.Reset();
+        ASSERT_TRUE(undo.Reset(e, error)) << error;
         ASSERT_TRUE(undo.Pop(e));
         ExpectState(e, first);
         EXPECT_FALSE(undo.Pop(e));
@@ -463,12 +539,107 @@ TEST(WarpUndo, RestoresPictureFieldAndScaleAlsoAfterReset) {
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
+namespace {
+// A stroke as the dialog makes it: the undo state at the press, then the dabs.
+void Stroke(TWarpEngine& e, TWarpUndoList& undo, std::initializer_list<TPoint> at) {
+    std::string error;
+    ASSERT_TRUE(undo.Push(e, error)) << error;
+    e.BeginStroke(at.begin()->X, at.begin()->Y);
+    for (const TPoint* p = at.begin() + 1; p != at.end(); ++p)
+        e.Dab(p->X, p->Y);
+    e.Repeat();
+    e.EndStroke();
+    undo.EndStroke(e);
+}
+} // namespace
+
+TEST(WarpUndo, StrokeStatesKeepOnlyTheirTilesAndGiveEveryStateBack) {
+    // Tiles of 64 with clipped ones at the right and bottom; strokes across tile edges.
+    TWarpEngine e = LoadedEngine(150, 130, TWarpTool::TwirlCW, 40);
+    e.SetParam(80);
+    e.RebuildBrush();
+    TWarpUndoList undo;
+    std::string error;
+    const TState initial = StateOf(e);
+    Stroke(e, undo, {{40, 40}, {50, 44}, {120, 100}});
+    e.SetScale(0.75f);
+    const TState beforeSecond = StateOf(e);
+    Stroke(e, undo, {{-10, 100}, {20, 110}});
+    // Only the tiles a stroke touched are in its state.
+    std::uintmax_t smallest = UINTMAX_MAX;
+    for (const auto& f : std::filesystem::directory_iterator(undo.Folder()))
+        smallest = std::min(smallest, std::filesystem::file_size(f.path()));
+    EXPECT_LT(smallest, 150u * 130 * sizeof(TWarpVector) / 3);
+    // The newest state becomes the whole field before the second stroke; a second Reset
+    // finds it whole already.
+    ASSERT_TRUE(undo.Reset(e, error)) << error;
+    ASSERT_TRUE(undo.Reset(e, error)) << error;
+    const TState afterReset = StateOf(e);
+    Stroke(e, undo, {{60, 60}, {66, 60}});
+
+    ASSERT_TRUE(undo.Pop(e));
+    ExpectState(e, afterReset);
+    ASSERT_TRUE(undo.Pop(e));
+    ExpectState(e, beforeSecond);
+    ASSERT_TRUE(undo.Pop(e));
+    ExpectState(e, initial);
+    EXPECT_EQ(undo.Count(), 0);
+}
+
+TEST(WarpUndo, AStrokeStateThatCannotBeWrittenStaysInMemory) {
+    TWarpEngine e = LoadedEngine(100, 90, TWarpTool::ZoomOut, 30);
+    TWarpUndoList undo;
+    const TState before = StateOf(e);
+    // Files may grow to the header only: writing the tiles fails (EFBIG).
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    Stroke(e, undo, {{10, 10}, {60, 50}});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(std::filesystem::is_empty(undo.Folder()));
+    ASSERT_TRUE(undo.Pop(e));
+    ExpectState(e, before);
+}
+
+TEST(WarpUndo, AnUnreadableStrokeStateTakesTheStatesBuiltOnItAlong) {
+    TWarpEngine e = LoadedEngine(80, 70, TWarpTool::TwirlCCW, 25);
+    e.SetParam(60);
+    e.RebuildBrush();
+    TWarpUndoList undo;
+    std::string error;
+    const TState initial = StateOf(e);
+    Stroke(e, undo, {{5, 5}, {30, 20}});
+    ASSERT_TRUE(undo.Reset(e, error)); // the first state becomes whole
+    Stroke(e, undo, {{20, 30}});
+    Stroke(e, undo, {{40, 10}});
+    const TState now = StateOf(e);
+    std::filesystem::path newest;
+    int newestNumber = -1;
+    for (const auto& f : std::filesystem::directory_iterator(undo.Folder())) {
+        const int number = std::atoi(f.path().stem().string().substr(6).c_str()); // "state-N"
+        if (number > newestNumber) newestNumber = number, newest = f.path();
+    }
+    std::filesystem::resize_file(newest, 40);
+    // The newest goes, and the stroke state below it, which it alone led back to.
+    EXPECT_FALSE(undo.Pop(e));
+    ExpectState(e, now);
+    EXPECT_EQ(undo.Count(), 1);
+    ASSERT_TRUE(undo.Pop(e));
+    ExpectState(e, initial);
+}
+
 TEST(WarpUndo, UnreadableStateIsDroppedAndThePictureKept) {
     TWarpEngine e = LoadedEngine(20, 20, TWarpTool::ZoomIn, 9);
     TWarpUndoList undo;
     std::string error;
     ASSERT_TRUE(undo.Push(e, error));
     e.BeginStroke(4, 4);
+    e.EndStroke();
+    undo.EndStroke(e);
     const TState now = StateOf(e);
     for (const auto& entry : std::filesystem::directory_iterator(undo.Folder()))
         std::filesystem::resize_file(entry.path(), 100);
