@@ -54,17 +54,21 @@ std::vector<QPointF> TPointsShape::Points() const {
 }
 
 bool TPointsShape::SetPoints(const std::vector<QPointF>& parentPoints) {
-    if (!CountAllowed(parentPoints.size())) return false;
-    double x0 = parentPoints[0].x(), y0 = parentPoints[0].y(), x1 = x0, y1 = y0;
-    for (QPointF p : parentPoints) {
-        if (!InRange(p)) return false;
+    return PlacePoints(QPointF(0, 0), parentPoints);
+}
+
+bool TPointsShape::PlacePoints(QPointF origin, const std::vector<QPointF>& offsets) {
+    if (!CountAllowed(offsets.size())) return false;
+    double x0 = offsets[0].x(), y0 = offsets[0].y(), x1 = x0, y1 = y0;
+    for (QPointF p : offsets) {
+        if (!InRange(origin + p)) return false;
         x0 = std::min(x0, p.x()), x1 = std::max(x1, p.x());
         y0 = std::min(y0, p.y()), y1 = std::max(y1, p.y());
     }
     points_.clear();
-    for (QPointF p : parentPoints)
+    for (QPointF p : offsets)
         points_.push_back(p - QPointF(x0, y0));
-    TSceneObject::SetPosition(x0, y0);
+    TSceneObject::SetPosition(origin.x() + x0, origin.y() + y0);
     TSceneObject::SetSize(x1 - x0, y1 - y0);
     Changed();
     return true;
@@ -111,10 +115,10 @@ bool TPointsShape::ReadProperty(const std::string& key, TSceneTextValue& v) {
     if (n.size() % 2) throw TSceneTextError("Points needs x y pairs");
     std::vector<QPointF> pts;
     for (std::size_t i = 0; i < n.size(); i += 2)
-        pts.emplace_back(n[i] + X(), n[i + 1] + Y());
+        pts.emplace_back(n[i], n[i + 1]);
     if (!CountAllowed(pts.size()))
         throw TSceneTextError(std::to_string(pts.size()) + " points do not suit a " + ClassName());
-    if (!SetPoints(pts)) throw TSceneTextError("a point lies beyond ±32767");
+    if (!PlacePoints(Position(), pts)) throw TSceneTextError("a point lies beyond ±32767");
     return true;
 }
 

@@ -53,6 +53,12 @@ protected:
     void WriteProperties(TSceneTextWriter& w) const override;
     bool ReadProperty(const std::string& key, TSceneTextValue& value) override;
     std::vector<QPointF> points_;
+
+private:
+    // SetPoints for the points origin + offsets[i]. The offsets are kept as they are
+    // when their smallest x and y are 0 (the written form), so reading a text back
+    // gives its own numbers, not the sums with the position rounded.
+    bool PlacePoints(QPointF origin, const std::vector<QPointF>& offsets);
 };
 
 // Cubic bezier segments: start, then (control, control, end) per segment, so 3k + 1
