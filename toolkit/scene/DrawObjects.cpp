@@ -197,6 +197,10 @@ bool TWideBezierObject::ReadProperty(const std::string& key, TSceneTextValue& v)
 
 // --- TPolygonObject ---
 
+TPolygonObject::TPolygonObject() {
+    SetPoints({{20, 0}, {100, 10}, {80, 80}, {0, 60}});
+}
+
 QPainterPath TPolygonObject::Outline() const {
     QPainterPath path;
     if (points_.size() < 3) return path;
@@ -495,10 +499,8 @@ std::unique_ptr<TSceneObject> NewDrawObject(TDrawKind kind, QPointF at) {
         break;
     }
     case TDrawKind::Polygon: {
-        auto p = std::make_unique<TPolygonObject>();
-        p->SetPoints({at + QPointF(20, 0), at + QPointF(100, 10), at + QPointF(80, 80),
-                      at + QPointF(0, 60)});
-        obj = std::move(p);
+        obj = std::make_unique<TPolygonObject>();
+        obj->SetPosition(at.x(), at.y());
         break;
     }
     case TDrawKind::Rectangle:

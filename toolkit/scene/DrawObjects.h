@@ -104,6 +104,7 @@ private:
 // A closed polygon of at least three points.
 class TPolygonObject : public TPointsShape {
 public:
+    TPolygonObject(); // a quadrilateral, so a text without Points still reads and writes back
     TSceneKind Kind() const override { return TSceneKind::Polygon; }
     const char* ClassName() const override { return "Polygon"; }
     bool CountAllowed(std::size_t n) const override {
