@@ -110,7 +110,14 @@ void TPointsShape::WriteProperties(TSceneTextWriter& w) const {
 }
 
 bool TPointsShape::ReadProperty(const std::string& key, TSceneTextValue& v) {
-    if (key != "Points") return TSceneShape::ReadProperty(key, v);
+    if (key != "Points") {
+        if (!TSceneShape::ReadProperty(key, v)) return false;
+        // A position or size that carries a point past the limit would be written as
+        // Points that do not read back.
+        for (QPointF p : points_)
+            if (!InRange(p + Position())) throw TSceneTextError("a point lies beyond ±32767");
+        return true;
+    }
     const std::vector<double> n = v.NumberList(std::size_t(kMaxObjectPoints) * 2);
     if (n.size() % 2) throw TSceneTextError("Points needs x y pairs");
     std::vector<QPointF> pts;
