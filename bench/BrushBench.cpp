@@ -52,10 +52,10 @@ std::unique_ptr<TEffectBrush> MakeBrush(int kind, TBitmap32* target, int pressur
 
 // The work view of a 1200 × 800 brush dialog (the panel takes the rest) at 100 %.
 struct DialogView {
+    QApplication& app = bench::Application(); // before any widget
     TImgView32 view;
     std::unique_ptr<TEffectBrush> brush;
     DialogView(int kind, int picture, int size) {
-        bench::Application();
         view.resize(950, 780);
         view.Bitmap().Assign(Photo(picture));
         view.show();

@@ -90,6 +90,7 @@ void BM_PackDownload64MB(benchmark::State& state) {
 BENCHMARK(BM_PackDownload64MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_CurlDownload64MB(benchmark::State& state) {
+    bench::Application(); // the loopback server runs on its event loop
     const std::string& pack = BigPack();
     LoopbackHttpServer server;
     server.SetDefaultReply(LoopbackReply::Ok(pack));

@@ -29,9 +29,9 @@ const TBitmap32& Picture(int which) {
 // A view the size of the selection dialog's work area that shows the whole 1024 × 768
 // picture at 100 % (the 12-megapixel one scrolls).
 struct View {
+    QApplication& app = bench::Application(); // before any widget
     TImgView32 view;
     explicit View(int which) {
-        bench::Application();
         view.resize(1060, 800);
         view.Bitmap().Assign(Picture(which));
         view.show();
