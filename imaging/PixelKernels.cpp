@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <immintrin.h>
+#include <utility>
 
 namespace pixmora::pixelkernels {
 
@@ -72,6 +73,46 @@ void WarpNearestRow(const TColor32* src, int w, int h, const std::int32_t* field
     PIXMORA_DISPATCH(WarpNearestRow, src, w, h, field, x0, y, n, s, out);
 }
 
+void SaturateHlsRow(const HlsSaturationTable& table, const TColor32* src, TColor32* dst, int n) {
+    PIXMORA_DISPATCH(SaturateHlsRow, table, src, dst, n);
+}
+
 #undef PIXMORA_DISPATCH
+
+HlsSaturationTable::HlsSaturationTable(int ds)
+    : ds_(ds), pairs_(std::size_t(256 * 257 / 2) * kPairBytes + 4) {
+    // The steps of HLSToColor for hue, lightness and saturation, as ColorSpace.cpp has them.
+    const auto channel = [](double v) { return std::uint8_t(Clamp255(int(RoundEven(255.0 * v)))); };
+    std::uint8_t* entry = pairs_.data();
+    for (int mx = 0; mx < 256; ++mx)
+        for (int mn = 0; mn <= mx; ++mn, entry += kPairBytes) {
+            const THLSi x = ColorToHLS(Color32(mx, mn, mn));
+            const double l = ClampRange(x.l, 0, 255) / 255.0;
+            const double s = ClampRange(x.s + ds, 1, 255) / 255.0;
+            const double m2 = l <= 0.5 ? l * (1.0 + s) : l + s - l * s;
+            const double m1 = 2.0 * l - m2;
+            entry[0] = channel(m2);
+            entry[1] = channel(m1);
+            for (int t = 0; t <= 60; ++t)
+                entry[2 + t] = channel(m1 + (m2 - m1) * double(t) / 60.0);
+        }
+    // Red, green and blue sit at hue + 120, hue and hue − 120 (shifts 16, 8, 0).
+    for (int h = 0; h <= 360; ++h) {
+        std::uint32_t code = 0;
+        for (const auto& [offset, shift] : {std::pair{120, 16u}, {0, 8u}, {-120, 0u}}) {
+            int at = h + offset;
+            at = at >= 360 ? at - 360 : (at < 0 ? at + 360 : at);
+            if (at < 60)
+                code |= std::uint32_t(at) | shift << 24;
+            else if (at < 180)
+                code |= shift << 8;
+            else if (at < 240)
+                code |= std::uint32_t(240 - at) | shift << 24;
+            else
+                code |= shift << 16;
+        }
+        hues_[std::size_t(h)] = code;
+    }
+}
 
 } // namespace pixmora::pixelkernels

@@ -6,7 +6,9 @@
 
 #include "Color32.h"
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace pixmora::pixelkernels {
 
@@ -55,5 +57,30 @@ void HslIntRelightRow(const TColor32* src, const std::uint8_t* light, TColor32* 
 // with a remap transformation and the nearest resampler.
 void WarpNearestRow(const TColor32* src, int w, int h, const std::int32_t* field, int x0, int y,
                     int n, double s, TColor32* out);
+
+// The tables of SaturateHlsRow for one saturation shift ds. Lightness and saturation
+// depend only on a colour's largest and smallest channel, and HLSToColor puts one channel
+// on a ramp between m1 and m2 and the other two at m1 and m2: so the bytes it can give are
+// tabulated per (max, min) pair, and per hue where each of them goes.
+class HlsSaturationTable {
+public:
+    explicit HlsSaturationTable(int ds);
+    int Shift() const { return ds_; }
+    // kPairBytes per pair at index max·(max + 1)/2 + min: the channel bytes of m2 and m1,
+    // then those of the ramp at 0…60 degrees (read four bytes at a time: padded).
+    static constexpr int kPairBytes = 64;
+    const std::uint8_t* Pairs() const { return pairs_.data(); }
+    // Per hue 0…360: the ramp position, then the shifts that place m2, m1 and the ramp
+    // byte in a pixel, a byte each.
+    const std::uint32_t* Hues() const { return hues_.data(); }
+
+private:
+    int ds_;
+    std::vector<std::uint8_t> pairs_;
+    std::array<std::uint32_t, 361> hues_;
+};
+// HlsRow(src, nullptr, src, dst, n, 0, 0, table.Shift()) by those tables: only the hue
+// is computed per pixel. src may equal dst.
+void SaturateHlsRow(const HlsSaturationTable& table, const TColor32* src, TColor32* dst, int n);
 
 } // namespace pixmora::pixelkernels

@@ -51,6 +51,8 @@ void TgmRFNDFilter::Execute(const TBitmap32& source, TBitmap32& dest) const {
     // Then the two saturation steps, each row through all three while it is in cache.
     if (dest.Width() != source.Width() || dest.Height() != source.Height())
         dest.SetSize(source.Width(), source.Height());
+    // Built once: 2 MB that turn each saturation step into a hue and three table reads.
+    static const pixelkernels::HlsSaturationTable saturation(15);
     const int w = source.Width();
     ParallelRows(source.Height(), w, [&](int y) {
         const TColor32* in = source.ScanLine(y);
@@ -60,8 +62,8 @@ void TgmRFNDFilter::Execute(const TBitmap32& source, TBitmap32& dest) const {
             out[x] =
                 (c & 0xFF000000u) | red[(c >> 16) & 255] | green[(c >> 8) & 255] | blue[c & 255];
         }
-        pixelkernels::HlsRow(out, nullptr, out, out, w, 0, 0, 15);
-        pixelkernels::HlsRow(out, nullptr, out, out, w, 0, 0, 15);
+        pixelkernels::SaturateHlsRow(saturation, out, out, w);
+        pixelkernels::SaturateHlsRow(saturation, out, out, w);
     });
     dest.Changed();
 }
