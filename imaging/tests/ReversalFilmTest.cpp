@@ -1,5 +1,8 @@
 // The table-driven saturation step of the reversal film against the integer HLS round
 // trip it replaces.
+#include "ReversalFilm.h"
+
+#include "BlurTestImages.h"
 #include "ColorSpace.h"
 #include "PixelKernels.h"
 #include "SimdTestLevels.h"
@@ -45,6 +48,37 @@ TEST(HlsSaturation, EqualsTheRoundTripForEveryColour) {
         }
     }
     simd::SetLevel("best");
+}
+
+// The film remembers the result of each colour it met: a picture made of a few colours,
+// among them colours that share their low bits (and so a place in that memory) and the
+// same colour with other alphas, must still give each pixel what it gives alone.
+TEST(ReversalFilm, RepeatedAndLookalikeColoursKeepTheirOwnResult) {
+    const TColor32 palette[] = {Color32(10, 200, 90),    Color32(74, 232, 122),
+                                Color32(138, 8, 58),     Color32(202, 40, 26),
+                                Color32(10, 200, 90, 7), Color32(0, 0, 0, 0),
+                                Color32(255, 255, 255),  Color32(128, 128, 128)};
+    TColor32 alone[8];
+    for (int i = 0; i < 8; ++i) {
+        TBitmap32 one(1, 1), out;
+        one.SetPixel(0, 0, palette[i]);
+        TgmRFNDFilter().Execute(one, out);
+        alone[i] = out.Pixel(0, 0);
+    }
+    // Large enough for the film to remember colours.
+    TBitmap32 image(701, 400), want(701, 400);
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const int i = (x * 7 + y * 3 + x / 5) % 8;
+            image.SetPixel(x, y, palette[i]);
+            want.SetPixel(x, y, alone[i]);
+        }
+    TBitmap32 out;
+    TgmRFNDFilter().Execute(image, out);
+    EXPECT_TRUE(out == want);
+    TBitmap32 same = image;
+    testimg::WithThreads(2, [&] { TgmRFNDFilter().Execute(same, same); });
+    EXPECT_TRUE(same == want);
 }
 
 } // namespace
