@@ -227,6 +227,7 @@ void BM_JointDropSwap(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         strip.SwapImages(step % kPhotos, (step + 7) % kPhotos);
+        benchmark::DoNotOptimize(strip.Canvas().Bits()); // what the view shows next
         ++step;
     }
 }

@@ -5,6 +5,7 @@
 // collage into a bitmap; the window tool adds the view and the mouse.
 
 #include "Bitmap32.h"
+#include "PhotoSource.h"
 #include "RandomSource.h"
 
 #include <array>
@@ -21,8 +22,9 @@ class TFreeCanvas;
 enum TPuzzleBorderStyle { bsNone = 0, bsStandard = 1, bsFixedRatio = 2 };
 
 // One placed photo. Geometry is in canvas pixels; the framed picture is kept at the
-// resolution the photo is shown at (never above its own), so a 12-megapixel photo shown
-// at 400 pixels costs one full-size source and little more.
+// resolution the photo is shown at (never above its own), and a JPEG is decoded only at
+// that resolution, so a 12-megapixel photo shown at 400 pixels costs its file's bytes and
+// little more.
 class TPuzzleImage {
 public:
     TPuzzleImage(TFreeCanvas* owner, bool shadowEnabled, bool borderEnabled, int borderWidth,
@@ -61,7 +63,7 @@ public:
 
     bool Contains(TFloatPoint p) const;
     const std::string& FileName() const { return fileName_; }
-    const TBitmap32& Source() const { return *source_; }
+    const TPhotoSource& Source() const { return source_; }
     const TBitmap32& Framed() const {
         EnsureFramed();
         return *framed_;
@@ -94,7 +96,7 @@ public:
     std::function<void(TPuzzleImage& photo, int angle)> onRotate;
 
 private:
-    void TakeSource(std::shared_ptr<const TBitmap32> source);
+    void TakeSource(TPhotoSource source);
     void SetupBorder(int borderWidth);
     void BuildFramed();
     void EnsureFramed() const;
@@ -110,7 +112,7 @@ private:
 
     TFreeCanvas* owner_;
     std::string fileName_;
-    std::shared_ptr<const TBitmap32> source_;
+    TPhotoSource source_;
     mutable std::shared_ptr<const TBitmap32> framed_; // may be the source itself; null: to draw
     int framedW_ = 0, framedH_ = 0;                   // full-resolution size of the framed picture
     int framedStyle_ = bsStandard;                    // the style drawn (none when too small)
