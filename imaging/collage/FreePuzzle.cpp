@@ -396,8 +396,20 @@ void TPuzzleImage::ReplaceFile(const std::string& fileName, bool redraw) {
     if (redraw) Redraw();
 }
 
-void TPuzzleImage::RenderFor(const TRect& clip) {
+bool TPuzzleImage::NeedsRender(const TRect& clip) const {
     // More resolution when the photo grew past its level, less when it shrank far.
+    const double shown = DisplayScale();
+    if (!framed_ || (shown > framedScale_ * 1.0001 && framedScale_ < 1) || shown < framedScale_ / 4)
+        return true;
+    const TRect need = IntersectRect(CornerBounds(), clip);
+    if (!renderValid_) return true;
+    if (need.IsEmpty()) return !rendered_.Empty();
+    return need.Left < renderRect_.Left || need.Top < renderRect_.Top ||
+           need.Right > renderRect_.Right || need.Bottom > renderRect_.Bottom;
+}
+
+void TPuzzleImage::RenderFor(const TRect& clip) {
+    if (!NeedsRender(clip)) return;
     const double shown = DisplayScale();
     if (framed_ &&
         ((shown > framedScale_ * 1.0001 && framedScale_ < 1) || shown < framedScale_ / 4)) {
@@ -405,13 +417,7 @@ void TPuzzleImage::RenderFor(const TRect& clip) {
         renderValid_ = false;
     }
     EnsureFramed();
-
     const TRect need = IntersectRect(CornerBounds(), clip);
-    if (renderValid_ && !need.IsEmpty() && need.Left >= renderRect_.Left &&
-        need.Top >= renderRect_.Top && need.Right <= renderRect_.Right &&
-        need.Bottom <= renderRect_.Bottom)
-        return;
-    if (renderValid_ && need.IsEmpty() && rendered_.Empty()) return;
     renderRect_ = need;
     renderValid_ = true;
     rendered_.SetSize(need.Width(), need.Height());
@@ -824,11 +830,14 @@ void TFreeCanvas::Redraw(TBitmap32& out) {
     const TRect clip{0, 0, canvasWidth_, canvasHeight_};
     // Each photo renders into its own pixels, so they render side by side; drawing
     // keeps the stacking order.
-    if (!photos_.empty()) {
-        const std::int64_t share = std::int64_t(canvasWidth_) * canvasHeight_ / ImageCount();
-        ParallelRows(ImageCount(), int(share),
-                     [&](int i) { photos_[std::size_t(i)]->RenderFor(clip); });
-    }
+    std::vector<TPuzzleImage*> stale;
+    for (auto& p : photos_)
+        if (p->NeedsRender(clip)) stale.push_back(p.get());
+    if (stale.size() > 1)
+        ParallelRows(int(stale.size()), int(std::int64_t(canvasWidth_) * canvasHeight_ / 2),
+                     [&](int i) { stale[std::size_t(i)]->RenderFor(clip); });
+    else if (!stale.empty())
+        stale.front()->RenderFor(clip);
     for (auto& p : photos_)
         p->DrawOn(out, shadowScratch_);
 }

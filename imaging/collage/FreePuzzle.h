@@ -58,6 +58,8 @@ public:
     // Brings the rendered picture up to date for the part of the photo that lies in
     // `clip` (canvas pixels); cheap when nothing changed.
     void RenderFor(const TRect& clip);
+    // Whether RenderFor(clip) has pixels to draw.
+    bool NeedsRender(const TRect& clip) const;
     // Draws shadow and photo onto `canvas` (whose pixel (0,0) is canvas pixel (0,0)).
     void DrawOn(TBitmap32& canvas, TBitmap32& scratch);
 
