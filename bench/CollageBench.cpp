@@ -224,9 +224,11 @@ void BM_JointDropSwap(benchmark::State& state) {
     for (int i = 0; i < kPhotos; ++i)
         strip.AddImage(BigPhoto());
     strip.SetCanvasHeight(580);
+    benchmark::DoNotOptimize(strip.Canvas().Bits()); // photos scaled once, before timing
     int step = 0;
     for (auto _ : state) {
         strip.SwapImages(step % kPhotos, (step + 7) % kPhotos);
+        benchmark::DoNotOptimize(strip.Canvas().Bits()); // what the view shows next
         ++step;
     }
 }

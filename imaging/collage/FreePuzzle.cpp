@@ -2,6 +2,7 @@
 
 #include "CollagePhotos.h"
 #include "GradientMasks.h"
+#include "ParallelRows.h"
 #include "Polygons.h"
 #include "Transforms.h"
 
@@ -44,7 +45,7 @@ TPuzzleImage::TPuzzleImage(TFreeCanvas* owner, bool shadowEnabled, bool borderEn
     : owner_(owner), fileName_(fileName), borderColor_(borderColor), borderEnabled_(borderEnabled),
       shadowEnabled_(shadowEnabled) {
     SetupBorder(borderWidth);
-    TakeSource(std::shared_ptr<const TBitmap32>(ReadPhotoFile(fileName, "TPuzzleImage")));
+    TakeSource(TPhotoSource::FromFile(fileName, "TPuzzleImage"));
     BuildFramed();
     ResetGeometry();
 }
@@ -54,7 +55,7 @@ TPuzzleImage::TPuzzleImage(TFreeCanvas* owner, bool shadowEnabled, bool borderEn
     : owner_(owner), borderColor_(borderColor), borderEnabled_(borderEnabled),
       shadowEnabled_(shadowEnabled) {
     SetupBorder(borderWidth);
-    TakeSource(std::make_shared<const TBitmap32>(image));
+    TakeSource(TPhotoSource(std::make_shared<TBitmap32>(image)));
     BuildFramed();
     ResetGeometry();
 }
@@ -65,13 +66,9 @@ void TPuzzleImage::SetupBorder(int borderWidth) {
     borderStyle_ = bsStandard;
 }
 
-void TPuzzleImage::TakeSource(std::shared_ptr<const TBitmap32> source) {
-    auto s = std::const_pointer_cast<TBitmap32>(source);
-    s->SetResampler(rkLinear);
-    s->SetDrawMode(dmBlend);
-    s->SetCombineMode(cmMerge);
+void TPuzzleImage::TakeSource(TPhotoSource source) {
     source_ = std::move(source);
-    aspect_ = float(double(source_->Height()) / double(std::max(1, source_->Width())));
+    aspect_ = float(double(source_.Height()) / double(std::max(1, source_.Width())));
 }
 
 double TPuzzleImage::DisplayScale() const {
@@ -82,7 +79,7 @@ double TPuzzleImage::DisplayScale() const {
 // The framed picture's full-resolution size from the style; its pixels are drawn when
 // first needed, at the resolution the photo is shown at.
 void TPuzzleImage::BuildFramed() {
-    const int sw = source_->Width(), sh = source_->Height(), b = borderWidth_;
+    const int sw = source_.Width(), sh = source_.Height(), b = borderWidth_;
     framedStyle_ = borderEnabled_ ? borderStyle_ : bsNone;
     int w = sw, h = sh;
     if (framedStyle_ == bsStandard) {
@@ -112,8 +109,7 @@ void TPuzzleImage::BuildFramed() {
 
 void TPuzzleImage::EnsureFramed() const {
     if (framed_) return;
-    const TBitmap32& src = *source_;
-    const int sw = src.Width(), sh = src.Height(), b = borderWidth_;
+    const int sw = source_.Width(), sh = source_.Height(), b = borderWidth_;
     const int w = framedW_, h = framedH_;
     // The smallest power-of-two fraction not below the display scale.
     double level = 1;
@@ -123,12 +119,16 @@ void TPuzzleImage::EnsureFramed() const {
     framedScale_ = level;
     const auto at = [&](int v) { return std::max(1, RoundEven(v * level)); };
 
+    // The source decoded at no less than `scale` of its size.
+    const auto sourceAt = [&](double scale) {
+        return source_.Picture(int(std::ceil(sw * scale)), int(std::ceil(sh * scale)));
+    };
     if (framedStyle_ == bsNone) {
         if (level == 1) {
-            framed_ = source_;
+            framed_ = source_.Picture();
         } else {
             auto f = std::make_shared<TBitmap32>(at(sw), at(sh));
-            StretchSmooth(*f, f->BoundsRect(), src);
+            StretchSmooth(*f, f->BoundsRect(), *sourceAt(level));
             f->SetResampler(rkLinear);
             framed_ = std::move(f);
         }
@@ -140,7 +140,7 @@ void TPuzzleImage::EnsureFramed() const {
     if (framedStyle_ == bsStandard) {
         const TRect inner{bs, bs, f->Width() - bs, f->Height() - bs};
         f->FillRectS(inner, clTransparent32);
-        StretchSmooth(*f, inner, src);
+        StretchSmooth(*f, inner, *sourceAt(level));
     } else {
         // The bottom margin is four borders wide.
         const TRect inner{bs, bs, f->Width() - bs, f->Height() - 4 * bs};
@@ -150,11 +150,18 @@ void TPuzzleImage::EnsureFramed() const {
         const int regionH = std::min(sw, sh);
         const int regionW = int(std::int64_t(fullInnerW) * regionH / std::max(1, fullInnerH));
         const int left = (sw - regionW) / 2, top = (sh - regionH) / 2;
-        if (!inner.IsEmpty()) {
+        if (!inner.IsEmpty() && regionW > 0 && regionH > 0) {
             TBitmap32 work(inner.Width(), inner.Height());
             work.SetDrawMode(dmBlend);
             work.SetCombineMode(cmMerge);
-            StretchSmooth(work, work.BoundsRect(), src, {left, top, left + regionW, top + regionH});
+            const auto src = sourceAt(
+                std::max(double(inner.Width()) / regionW, double(inner.Height()) / regionH));
+            // The region in the decoded picture's pixels.
+            const double kx = double(src->Width()) / sw, ky = double(src->Height()) / sh;
+            const TRect region{int(left * kx), int(top * ky),
+                               std::max(int(left * kx) + 1, int((left + regionW) * kx)),
+                               std::max(int(top * ky) + 1, int((top + regionH) * ky))};
+            StretchSmooth(work, work.BoundsRect(), *src, region);
             work.DrawTo(*f, inner.Left, inner.Top);
         }
     }
@@ -367,24 +374,20 @@ void TPuzzleImage::SetBorderColor(TColor32 color) {
 }
 
 void TPuzzleImage::FlipHorizontal() {
-    auto flipped = std::make_shared<TBitmap32>(*source_);
-    FlipImage(*flipped, fdHorizontal);
-    source_ = std::move(flipped);
+    source_.Mirror(fdHorizontal);
     BuildFramed();
     Redraw();
 }
 
 void TPuzzleImage::FlipVertical() {
-    auto flipped = std::make_shared<TBitmap32>(*source_);
-    FlipImage(*flipped, fdVertical);
-    source_ = std::move(flipped);
+    source_.Mirror(fdVertical);
     BuildFramed();
     Redraw();
 }
 
 void TPuzzleImage::ReplaceFile(const std::string& fileName, bool redraw) {
     if (fileName == fileName_) return;
-    auto source = std::shared_ptr<const TBitmap32>(ReadPhotoFile(fileName, "TPuzzleImage"));
+    TPhotoSource source = TPhotoSource::FromFile(fileName, "TPuzzleImage");
     KeepPlacement([&] {
         TakeSource(std::move(source));
         fileName_ = fileName;
@@ -393,8 +396,20 @@ void TPuzzleImage::ReplaceFile(const std::string& fileName, bool redraw) {
     if (redraw) Redraw();
 }
 
-void TPuzzleImage::RenderFor(const TRect& clip) {
+bool TPuzzleImage::NeedsRender(const TRect& clip) const {
     // More resolution when the photo grew past its level, less when it shrank far.
+    const double shown = DisplayScale();
+    if (!framed_ || (shown > framedScale_ * 1.0001 && framedScale_ < 1) || shown < framedScale_ / 4)
+        return true;
+    const TRect need = IntersectRect(CornerBounds(), clip);
+    if (!renderValid_) return true;
+    if (need.IsEmpty()) return !rendered_.Empty();
+    return need.Left < renderRect_.Left || need.Top < renderRect_.Top ||
+           need.Right > renderRect_.Right || need.Bottom > renderRect_.Bottom;
+}
+
+void TPuzzleImage::RenderFor(const TRect& clip) {
+    if (!NeedsRender(clip)) return;
     const double shown = DisplayScale();
     if (framed_ &&
         ((shown > framedScale_ * 1.0001 && framedScale_ < 1) || shown < framedScale_ / 4)) {
@@ -402,13 +417,7 @@ void TPuzzleImage::RenderFor(const TRect& clip) {
         renderValid_ = false;
     }
     EnsureFramed();
-
     const TRect need = IntersectRect(CornerBounds(), clip);
-    if (renderValid_ && !need.IsEmpty() && need.Left >= renderRect_.Left &&
-        need.Top >= renderRect_.Top && need.Right <= renderRect_.Right &&
-        need.Bottom <= renderRect_.Bottom)
-        return;
-    if (renderValid_ && need.IsEmpty() && rendered_.Empty()) return;
     renderRect_ = need;
     renderValid_ = true;
     rendered_.SetSize(need.Width(), need.Height());
@@ -819,10 +828,18 @@ void TFreeCanvas::Redraw(TBitmap32& out) {
     out.SetDrawMode(dmOpaque);
     out.SetCombineMode(cmBlend);
     const TRect clip{0, 0, canvasWidth_, canvasHeight_};
-    for (auto& p : photos_) {
-        p->RenderFor(clip);
+    // Each photo renders into its own pixels, so they render side by side; drawing
+    // keeps the stacking order.
+    std::vector<TPuzzleImage*> stale;
+    for (auto& p : photos_)
+        if (p->NeedsRender(clip)) stale.push_back(p.get());
+    if (stale.size() > 1)
+        ParallelRows(int(stale.size()), int(std::int64_t(canvasWidth_) * canvasHeight_ / 2),
+                     [&](int i) { stale[std::size_t(i)]->RenderFor(clip); });
+    else if (!stale.empty())
+        stale.front()->RenderFor(clip);
+    for (auto& p : photos_)
         p->DrawOn(out, shadowScratch_);
-    }
 }
 
 } // namespace pixmora

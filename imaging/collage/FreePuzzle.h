@@ -5,6 +5,7 @@
 // collage into a bitmap; the window tool adds the view and the mouse.
 
 #include "Bitmap32.h"
+#include "PhotoSource.h"
 #include "RandomSource.h"
 
 #include <array>
@@ -21,8 +22,9 @@ class TFreeCanvas;
 enum TPuzzleBorderStyle { bsNone = 0, bsStandard = 1, bsFixedRatio = 2 };
 
 // One placed photo. Geometry is in canvas pixels; the framed picture is kept at the
-// resolution the photo is shown at (never above its own), so a 12-megapixel photo shown
-// at 400 pixels costs one full-size source and little more.
+// resolution the photo is shown at (never above its own), and a JPEG is decoded only at
+// that resolution, so a 12-megapixel photo shown at 400 pixels costs its file's bytes and
+// little more.
 class TPuzzleImage {
 public:
     TPuzzleImage(TFreeCanvas* owner, bool shadowEnabled, bool borderEnabled, int borderWidth,
@@ -56,12 +58,14 @@ public:
     // Brings the rendered picture up to date for the part of the photo that lies in
     // `clip` (canvas pixels); cheap when nothing changed.
     void RenderFor(const TRect& clip);
+    // Whether RenderFor(clip) has pixels to draw.
+    bool NeedsRender(const TRect& clip) const;
     // Draws shadow and photo onto `canvas` (whose pixel (0,0) is canvas pixel (0,0)).
     void DrawOn(TBitmap32& canvas, TBitmap32& scratch);
 
     bool Contains(TFloatPoint p) const;
     const std::string& FileName() const { return fileName_; }
-    const TBitmap32& Source() const { return *source_; }
+    const TPhotoSource& Source() const { return source_; }
     const TBitmap32& Framed() const {
         EnsureFramed();
         return *framed_;
@@ -94,7 +98,7 @@ public:
     std::function<void(TPuzzleImage& photo, int angle)> onRotate;
 
 private:
-    void TakeSource(std::shared_ptr<const TBitmap32> source);
+    void TakeSource(TPhotoSource source);
     void SetupBorder(int borderWidth);
     void BuildFramed();
     void EnsureFramed() const;
@@ -110,7 +114,7 @@ private:
 
     TFreeCanvas* owner_;
     std::string fileName_;
-    std::shared_ptr<const TBitmap32> source_;
+    TPhotoSource source_;
     mutable std::shared_ptr<const TBitmap32> framed_; // may be the source itself; null: to draw
     int framedW_ = 0, framedH_ = 0;                   // full-resolution size of the framed picture
     int framedStyle_ = bsStandard;                    // the style drawn (none when too small)

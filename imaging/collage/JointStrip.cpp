@@ -1,6 +1,7 @@
 #include "JointStrip.h"
 
 #include "CollagePhotos.h"
+#include "ParallelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,21 +32,18 @@ bool FileExists(const std::string& name) {
 
 TJointImage::TJointImage(const TBitmap32* image) {
     if (!image) throw ECollageError("TPositionedImage.Create() -- Parameter AImage is nil.");
-    TakeSource(std::make_shared<TBitmap32>(*image));
+    TakeSource(TPhotoSource(std::make_shared<TBitmap32>(*image)));
 }
 
 TJointImage::TJointImage(const std::string& fileName) {
-    TakeSource(std::shared_ptr<TBitmap32>(ReadPhotoFile(fileName, "TJointImage")));
+    TakeSource(TPhotoSource::FromFile(fileName, "TJointImage"));
     fileName_ = fileName;
 }
 
-void TJointImage::TakeSource(std::shared_ptr<TBitmap32> source) {
-    source->SetResampler(rkLinear);
-    source->SetDrawMode(dmBlend);
-    source->SetCombineMode(cmMerge);
+void TJointImage::TakeSource(TPhotoSource source) {
     source_ = std::move(source);
-    width_ = source_->Width();
-    height_ = source_->Height();
+    width_ = source_.Width();
+    height_ = source_.Height();
     aspect_ = width_ > 0 ? float(double(height_) / double(width_)) : 1.0f;
     bounds_ = {0, 0, width_, height_};
     scaledValid_ = false;
@@ -79,17 +77,19 @@ const TBitmap32& TJointImage::Scaled() const {
         scaled_.SetDrawMode(dmBlend);
         scaled_.SetCombineMode(cmMerge);
         scaled_.SetResampler(rkLinear);
-        if (width_ == source_->Width() && height_ == source_->Height())
-            std::copy(source_->Bits(), source_->Bits() + source_->PixelCount(), scaled_.Bits());
+        const auto picture = source_.Picture(width_, height_);
+        if (width_ == picture->Width() && height_ == picture->Height())
+            std::copy(picture->Bits(), picture->Bits() + picture->PixelCount(), scaled_.Bits());
         else
-            StretchSmooth(scaled_, scaled_.BoundsRect(), *source_);
+            StretchSmooth(scaled_, scaled_.BoundsRect(), *picture);
         scaledValid_ = true;
     }
     return scaled_;
 }
 
 void TJointImage::RotateCW() {
-    auto turned = std::make_shared<TBitmap32>(RotateQuarter(*source_, true));
+    TPhotoSource turned = source_;
+    turned.Turn(true);
     const int w = width_, h = height_;
     TakeSource(std::move(turned));
     width_ = w; // the display size stays until the tool sets it
@@ -97,7 +97,8 @@ void TJointImage::RotateCW() {
 }
 
 void TJointImage::RotateCCW() {
-    auto turned = std::make_shared<TBitmap32>(RotateQuarter(*source_, false));
+    TPhotoSource turned = source_;
+    turned.Turn(false);
     const int w = width_, h = height_;
     TakeSource(std::move(turned));
     width_ = w;
@@ -108,7 +109,7 @@ void TJointImage::Reload(const std::string& fileName) {
     if (!FileExists(fileName) || !IsAcceptedPhotoFile(fileName)) return;
     const int w = width_, h = height_;
     const TRect b = bounds_;
-    TakeSource(std::shared_ptr<TBitmap32>(ReadPhotoFile(fileName, "TJointImage")));
+    TakeSource(TPhotoSource::FromFile(fileName, "TJointImage"));
     width_ = w;
     height_ = h;
     bounds_ = b;
@@ -180,9 +181,9 @@ void TJointStrip::AddImageFiles(const std::vector<std::string>& fileNames) {
 void TJointStrip::SizeUsed(TJointImage& photo) {
     const bool alone = ImageCount() == 1;
     if (arrangement_ == arHorizontal)
-        photo.SetHeight(alone ? photo.Source().Height() : commonHeight_);
+        photo.SetHeight(alone ? photo.SourceHeight() : commonHeight_);
     else
-        photo.SetWidth(alone ? photo.Source().Width() : commonWidth_);
+        photo.SetWidth(alone ? photo.SourceWidth() : commonWidth_);
     if (alone) {
         commonWidth_ = photo.Width();
         commonHeight_ = photo.Height();
@@ -220,7 +221,7 @@ void TJointStrip::ReplaceImageFile(const std::string& oldName, const std::string
 void TJointStrip::NaturalSizeWhenSingle() {
     if (ImageCount() != 1) return;
     TJointImage& photo = *photos_.front();
-    photo.SetWidth(photo.Source().Width());
+    photo.SetWidth(photo.SourceWidth());
     commonWidth_ = photo.Width();
     commonHeight_ = photo.Height();
     selected_ = 0;
@@ -265,8 +266,7 @@ void TJointStrip::RotateSelected(bool clockwise) {
         turned.RotateCW();
     else
         turned.RotateCCW();
-    const int native =
-        arrangement_ == arHorizontal ? turned.Source().Height() : turned.Source().Width();
+    const int native = arrangement_ == arHorizontal ? turned.SourceHeight() : turned.SourceWidth();
     for (auto& photo : photos_)
         if (arrangement_ == arHorizontal)
             photo->SetHeight(native);
@@ -299,7 +299,7 @@ void TJointStrip::SetBorderColor(TColor32 color) {
     if (color == borderColor_) return;
     borderColor_ = color;
     if (photos_.empty()) return;
-    Compose();
+    composed_ = false;
     Show();
 }
 
@@ -417,25 +417,39 @@ void TJointStrip::PlaceAll() {
 }
 
 void TJointStrip::Rebuild() {
-    if (photos_.empty()) {
-        canvas_.SetSize(0, 0);
-    } else {
+    canvasWidth_ = canvasHeight_ = 0;
+    if (!photos_.empty()) {
         const int n = ImageCount(), b = borderWidth_;
         int sum = 0;
         for (const auto& photo : photos_)
             sum += arrangement_ == arHorizontal ? photo->Width() : photo->Height();
-        if (arrangement_ == arHorizontal)
-            canvas_.SetSize((n + 1) * b + sum, 2 * b + commonHeight_);
-        else
-            canvas_.SetSize(commonWidth_ + 2 * b, (n + 1) * b + sum);
-        Compose();
+        if (arrangement_ == arHorizontal) {
+            canvasWidth_ = (n + 1) * b + sum;
+            canvasHeight_ = 2 * b + commonHeight_;
+        } else {
+            canvasWidth_ = commonWidth_ + 2 * b;
+            canvasHeight_ = (n + 1) * b + sum;
+        }
     }
+    composed_ = false;
     Fire(onCanvasChange);
 }
 
 // The border colour everywhere, each photo's rectangle cleared first so that its
 // transparent parts stay transparent.
-void TJointStrip::Compose() {
+const TBitmap32& TJointStrip::Canvas() const {
+    if (!composed_) Compose();
+    return canvas_;
+}
+
+void TJointStrip::Compose() const {
+    composed_ = true;
+    canvas_.SetSize(canvasWidth_, canvasHeight_);
+    if (canvas_.Empty()) return;
+    // Photos are decoded and scaled side by side; each touches only its own copy.
+    const std::int64_t share = std::int64_t(canvasWidth_) * canvasHeight_ / ImageCount();
+    ParallelRows(ImageCount(), int(std::min<std::int64_t>(share, 1 << 30)),
+                 [&](int i) { photos_[std::size_t(i)]->Scaled(); });
     canvas_.Clear(borderColor_);
     for (const auto& photo : photos_) {
         const TRect& r = photo->Bounds();

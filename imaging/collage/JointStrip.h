@@ -5,6 +5,7 @@
 // view, the mouse and the drag preview.
 
 #include "Bitmap32.h"
+#include "PhotoSource.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,7 +34,10 @@ public:
     void Reload(const std::string& fileName);
 
     const std::string& FileName() const { return fileName_; }
-    const TBitmap32& Source() const { return *source_; }
+    // The source at full size, turned as the photo is (decoded for each call).
+    TBitmap32 Source() const { return *source_.Picture(); }
+    int SourceWidth() const { return source_.Width(); }
+    int SourceHeight() const { return source_.Height(); }
     // The photo at its display size (drawn when first asked for after a size change).
     const TBitmap32& Scaled() const;
     int Width() const { return width_; }
@@ -47,11 +51,11 @@ public:
     std::int64_t WidthForHeight(std::int64_t h) const;
 
 private:
-    void TakeSource(std::shared_ptr<TBitmap32> source);
+    void TakeSource(TPhotoSource source);
 
     std::string fileName_;
-    // Shared between the photo and nothing else today; a pointer keeps swaps cheap.
-    std::shared_ptr<TBitmap32> source_;
+    // A JPEG stays its file's bytes: only the display size is ever decoded.
+    TPhotoSource source_;
     mutable TBitmap32 scaled_;
     mutable bool scaledValid_ = false;
     int width_ = 0;
@@ -87,8 +91,8 @@ public:
     void SetCanvasWidth(int width);
     void SetCanvasHeight(int height);
 
-    int CanvasWidth() const { return canvas_.Width(); }
-    int CanvasHeight() const { return canvas_.Height(); }
+    int CanvasWidth() const { return canvasWidth_; }
+    int CanvasHeight() const { return canvasHeight_; }
     int ImageCount() const { return int(photos_.size()); }
     int Arrangement() const { return arrangement_; }
     int BorderWidth() const { return borderWidth_; }
@@ -100,7 +104,9 @@ public:
     const TJointImage& Image(int i) const { return *photos_.at(std::size_t(i)); }
     // The first photo whose bounds hold the canvas point, else -1.
     int ImageAt(TPoint p) const;
-    const TBitmap32& Canvas() const { return canvas_; }
+    // The composed canvas; composed when first asked for after a change, so a series
+    // of changes draws the photos once.
+    const TBitmap32& Canvas() const;
 
     std::function<void()> onShow;         // the canvas should be shown again
     std::function<void()> onCanvasChange; // after every rebuild
@@ -118,14 +124,17 @@ private:
     void FitLimits();
     void PlaceAll();
     void Rebuild();
-    void Compose();
+    void Compose() const;
     void Show();
     void Fire(const std::function<void()>& f) {
         if (f) f();
     }
 
     std::vector<std::unique_ptr<TJointImage>> photos_;
-    TBitmap32 canvas_;
+    mutable TBitmap32 canvas_;
+    mutable bool composed_ = true;
+    int canvasWidth_ = 0;
+    int canvasHeight_ = 0;
     int arrangement_ = arVertical;
     TColor32 borderColor_ = 0xFFFFFFFFu;
     int borderWidth_ = 10;
