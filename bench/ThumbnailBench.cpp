@@ -20,6 +20,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -72,6 +75,12 @@ long ResidentKb() {
     return 0;
 }
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 void BM_ThumbnailLoader100(benchmark::State& state) {
     const auto& photos = Photos();
     QElapsedTimer clock;
@@ -112,12 +121,17 @@ BENCHMARK(BM_Vipsthumbnail100)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 // a 1 ms timer measures the longest gap the user-interface thread left.
 void RunList(benchmark::State& state, const std::vector<std::string>& names, int box) {
     bench::Application();
-    double worstMs = 0, rssMb = 0;
+    double worstMs = 0, worstBusyMs = 0, rssMb = 0, longStalls = 0;
     for (auto _ : state) {
-        const long before = ResidentKb();
         QScrollArea host;
         host.resize(168, 600);
         host.show();
+        // The window's first show and paint (fonts, styles) are not the list's work.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        // Memory freed by earlier benchmarks would hide the growth: give it back first.
+        malloc_trim(0);
+        const long before = ResidentKb();
         TThumbnailLoader::TDecoder decoder;
         if (box != 100)
             decoder = [box](const std::string& n, int size, double) {
@@ -127,17 +141,26 @@ void RunList(benchmark::State& state, const std::vector<std::string>& names, int
         QElapsedTimer clock;
         clock.start();
         qint64 last = 0;
-        QTimer tick;
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
+        double lastCpu = ThreadCpuMs();
+        // A gap is the wall time between two turns; its busy part is the time this
+        // thread ran in it. On a loaded machine the first also holds the time other
+        // programs had the cores, the second only what the list did here.
+        const auto turn = [&] {
             const qint64 now = clock.elapsed();
+            const double cpu = ThreadCpuMs();
             worstMs = std::max(worstMs, double(now - last));
+            worstBusyMs = std::max(worstBusyMs, cpu - lastCpu);
+            if (now - last > 50) ++longStalls;
             last = now;
-        });
+            lastCpu = cpu;
+        };
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, turn);
         tick.start();
         manager.AddFiles(names);
-        worstMs = std::max(worstMs, double(clock.elapsed() - last));
-        last = clock.elapsed();
+        turn();
         const auto loaded = [&] {
             for (int i = 0; i < manager.Count(); ++i)
                 if (manager.Thumbnail(i)->State() != TImageThumbnail::tsLoaded) return false;
@@ -151,6 +174,8 @@ void RunList(benchmark::State& state, const std::vector<std::string>& names, int
     }
     state.counters["worst_stall_ms"] = worstMs;
     state.counters["added_rss_MB"] = rssMb;
+    state.counters["stalls_over_50ms"] = longStalls;
+    state.counters["worst_busy_stall_ms"] = worstBusyMs;
 }
 
 void BM_ListStall100(benchmark::State& state) {
