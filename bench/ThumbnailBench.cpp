@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <ctime>
 #include <fstream>
@@ -81,10 +82,24 @@ double ThreadCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// CPU time of this process's threads, and of the programs it ran and waited for.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+double ChildrenCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
 void BM_ThumbnailLoader100(benchmark::State& state) {
     const auto& photos = Photos();
     QElapsedTimer clock;
     clock.start();
+    const double cpu = ProcessCpuMs();
     for (auto _ : state) {
         TThumbnailLoader loader(
             [](std::uint64_t, std::unique_ptr<TBitmap32> p) { benchmark::DoNotOptimize(p.get()); });
@@ -92,10 +107,15 @@ void BM_ThumbnailLoader100(benchmark::State& state) {
             loader.Add(i, photos[i], 100);
         loader.WaitIdle();
     }
-    state.counters["ms_per_photo"] =
-        double(clock.elapsed()) / double(photos.size() * state.iterations());
+    const double n = double(photos.size() * state.iterations());
+    state.counters["ms_per_photo"] = double(clock.elapsed()) / n;
+    state.counters["cpu_ms_per_photo"] = (ProcessCpuMs() - cpu) / n;
 }
-BENCHMARK(BM_ThumbnailLoader100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ThumbnailLoader100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 
 void BM_Vipsthumbnail100(benchmark::State& state) {
     const auto& photos = Photos();
@@ -110,10 +130,12 @@ void BM_Vipsthumbnail100(benchmark::State& state) {
         cmd += " " + p;
     QElapsedTimer clock;
     clock.start();
+    const double cpu = ChildrenCpuMs();
     for (auto _ : state)
         if (!RunTool(cmd)) state.SkipWithError("vipsthumbnail failed");
-    state.counters["ms_per_photo"] =
-        double(clock.elapsed()) / double(photos.size() * state.iterations());
+    const double n = double(photos.size() * state.iterations());
+    state.counters["ms_per_photo"] = double(clock.elapsed()) / n;
+    state.counters["cpu_ms_per_photo"] = (ChildrenCpuMs() - cpu) / n;
 }
 BENCHMARK(BM_Vipsthumbnail100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -208,7 +230,9 @@ void BM_SelectorPage8(benchmark::State& state) {
     for (auto _ : state)
         selector.Rescan(); // scans and draws page 0, reading its eight pictures
 }
-BENCHMARK(BM_SelectorPage8)->Unit(benchmark::kMillisecond)->UseRealTime();
+// CPU is the time of all threads: on a loaded machine it shows what the page costs
+// when the two cores are free (about half of it, both readers running).
+BENCHMARK(BM_SelectorPage8)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The reader alone on one photo: DCT-reduced against whole decoding.
 void BM_ReducedReadOne(benchmark::State& state) {
