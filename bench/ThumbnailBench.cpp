@@ -20,6 +20,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -72,10 +76,30 @@ long ResidentKb() {
     return 0;
 }
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// CPU time of this process's threads, and of the programs it ran and waited for.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+double ChildrenCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
 void BM_ThumbnailLoader100(benchmark::State& state) {
     const auto& photos = Photos();
     QElapsedTimer clock;
     clock.start();
+    const double cpu = ProcessCpuMs();
     for (auto _ : state) {
         TThumbnailLoader loader(
             [](std::uint64_t, std::unique_ptr<TBitmap32> p) { benchmark::DoNotOptimize(p.get()); });
@@ -83,10 +107,15 @@ void BM_ThumbnailLoader100(benchmark::State& state) {
             loader.Add(i, photos[i], 100);
         loader.WaitIdle();
     }
-    state.counters["ms_per_photo"] =
-        double(clock.elapsed()) / double(photos.size() * state.iterations());
+    const double n = double(photos.size() * state.iterations());
+    state.counters["ms_per_photo"] = double(clock.elapsed()) / n;
+    state.counters["cpu_ms_per_photo"] = (ProcessCpuMs() - cpu) / n;
 }
-BENCHMARK(BM_ThumbnailLoader100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ThumbnailLoader100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 
 void BM_Vipsthumbnail100(benchmark::State& state) {
     const auto& photos = Photos();
@@ -101,10 +130,12 @@ void BM_Vipsthumbnail100(benchmark::State& state) {
         cmd += " " + p;
     QElapsedTimer clock;
     clock.start();
+    const double cpu = ChildrenCpuMs();
     for (auto _ : state)
         if (!RunTool(cmd)) state.SkipWithError("vipsthumbnail failed");
-    state.counters["ms_per_photo"] =
-        double(clock.elapsed()) / double(photos.size() * state.iterations());
+    const double n = double(photos.size() * state.iterations());
+    state.counters["ms_per_photo"] = double(clock.elapsed()) / n;
+    state.counters["cpu_ms_per_photo"] = (ChildrenCpuMs() - cpu) / n;
 }
 BENCHMARK(BM_Vipsthumbnail100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -112,12 +143,17 @@ BENCHMARK(BM_Vipsthumbnail100)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 // a 1 ms timer measures the longest gap the user-interface thread left.
 void RunList(benchmark::State& state, const std::vector<std::string>& names, int box) {
     bench::Application();
-    double worstMs = 0, rssMb = 0;
+    double worstMs = 0, worstBusyMs = 0, rssMb = 0, longStalls = 0;
     for (auto _ : state) {
-        const long before = ResidentKb();
         QScrollArea host;
         host.resize(168, 600);
         host.show();
+        // The window's first show and paint (fonts, styles) are not the list's work.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        // Memory freed by earlier benchmarks would hide the growth: give it back first.
+        malloc_trim(0);
+        const long before = ResidentKb();
         TThumbnailLoader::TDecoder decoder;
         if (box != 100)
             decoder = [box](const std::string& n, int size, double) {
@@ -127,17 +163,26 @@ void RunList(benchmark::State& state, const std::vector<std::string>& names, int
         QElapsedTimer clock;
         clock.start();
         qint64 last = 0;
-        QTimer tick;
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
+        double lastCpu = ThreadCpuMs();
+        // A gap is the wall time between two turns; its busy part is the time this
+        // thread ran in it. On a loaded machine the first also holds the time other
+        // programs had the cores, the second only what the list did here.
+        const auto turn = [&] {
             const qint64 now = clock.elapsed();
+            const double cpu = ThreadCpuMs();
             worstMs = std::max(worstMs, double(now - last));
+            worstBusyMs = std::max(worstBusyMs, cpu - lastCpu);
+            if (now - last > 50) ++longStalls;
             last = now;
-        });
+            lastCpu = cpu;
+        };
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, turn);
         tick.start();
         manager.AddFiles(names);
-        worstMs = std::max(worstMs, double(clock.elapsed() - last));
-        last = clock.elapsed();
+        turn();
         const auto loaded = [&] {
             for (int i = 0; i < manager.Count(); ++i)
                 if (manager.Thumbnail(i)->State() != TImageThumbnail::tsLoaded) return false;
@@ -151,6 +196,8 @@ void RunList(benchmark::State& state, const std::vector<std::string>& names, int
     }
     state.counters["worst_stall_ms"] = worstMs;
     state.counters["added_rss_MB"] = rssMb;
+    state.counters["stalls_over_50ms"] = longStalls;
+    state.counters["worst_busy_stall_ms"] = worstBusyMs;
 }
 
 void BM_ListStall100(benchmark::State& state) {
@@ -183,7 +230,9 @@ void BM_SelectorPage8(benchmark::State& state) {
     for (auto _ : state)
         selector.Rescan(); // scans and draws page 0, reading its eight pictures
 }
-BENCHMARK(BM_SelectorPage8)->Unit(benchmark::kMillisecond)->UseRealTime();
+// CPU is the time of all threads: on a loaded machine it shows what the page costs
+// when the two cores are free (about half of it, both readers running).
+BENCHMARK(BM_SelectorPage8)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The reader alone on one photo: DCT-reduced against whole decoding.
 void BM_ReducedReadOne(benchmark::State& state) {

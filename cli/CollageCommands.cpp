@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <set>
 
 namespace pixmora::cli {
 
@@ -24,6 +25,15 @@ int ThumbnailsCmd(const std::vector<std::string>& words) {
     const std::string out = a.Text("output");
     if (out.empty()) UsageError("-o DIR is missing");
     const int size = a.Int("size", 100, 1, 4096);
+    // Each photo writes NAME.png: two photos of one name would overwrite each other.
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    for (const std::string& in : inputs) {
+        names.push_back(QFileInfo(QString::fromStdString(in)).completeBaseName().toStdString() +
+                        ".png");
+        if (!seen.insert(names.back()).second)
+            UsageError("two photos would both be written as " + names.back());
+    }
     if (!QDir().mkpath(QString::fromStdString(out)))
         ProcessingError("cannot create the folder " + out);
 
@@ -48,9 +58,7 @@ int ThumbnailsCmd(const std::vector<std::string>& words) {
             ++failed;
             continue;
         }
-        const std::string name =
-            QFileInfo(QString::fromStdString(inputs[i])).completeBaseName().toStdString() + ".png";
-        WriteImage(out + "/" + name, *pictures[i]);
+        WriteImage(out + "/" + names[i], *pictures[i]);
     }
     if (a.Has("time"))
         std::fprintf(stderr, "read %zu photos in %.1f ms (%.2f ms per photo, 2 threads)\n",

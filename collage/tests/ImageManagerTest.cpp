@@ -183,6 +183,56 @@ TEST(ImageManagerLoading, PlaceholdersKeepTheOrderWhileReadsFinishOutOfOrder) {
         EXPECT_EQ(manager.Thumbnail(i)->State(), TImageThumbnail::tsLoaded);
 }
 
+// Reads still under way when the list is cleared land nowhere, waiting ones are
+// dropped, and a photo added again is read again into its new thumbnail.
+TEST(ImageManagerLoading, ClearDropsPendingReads) {
+    QTemporaryDir dir;
+    QScrollArea host;
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i)
+        names.push_back(WritePicture(dir, "p" + std::to_string(i) + ".png", 30, 20));
+    std::mutex m;
+    std::map<std::string, int> reads;
+    std::atomic<bool> release{false};
+    std::atomic<int> started{0};
+    TImageManager manager(&host, 100, [&](const std::string& name, int box, double ratio) {
+        {
+            std::lock_guard lock(m);
+            ++reads[name];
+        }
+        ++started;
+        while (!release)
+            std::this_thread::yield();
+        return TThumbnailLoader::DefaultDecoder(name, box, ratio);
+    });
+    manager.AddFiles(names);
+    while (started < 2)
+        std::this_thread::yield();
+    manager.Clear();
+    EXPECT_EQ(manager.Count(), 0);
+    EXPECT_EQ(manager.AddFiles({names[0]}), 1); // its first read is still running
+    release = true;
+    manager.WaitForPictures();
+    ASSERT_EQ(manager.Count(), 1);
+    EXPECT_EQ(manager.Thumbnail(0)->State(), TImageThumbnail::tsLoaded);
+    EXPECT_EQ(reads[names[0]], 2);
+    for (std::size_t i = 2; i < names.size(); ++i)
+        EXPECT_EQ(reads[names[i]], 0) << names[i]; // dropped while waiting
+}
+
+// Pictures are kept at device pixels and laid out in logical ones. The suite runs
+// once more at 200 % (see the build file), where the two differ.
+TEST_F(ImageManagerTest, PicturesAreKeptAtDevicePixels) {
+    const double ratio = host.devicePixelRatioF();
+    manager->AddFiles({WritePicture(dir, "wide.png", 600, 200)});
+    manager->WaitForPictures();
+    TImage32* view = manager->Thumbnail(0)->PictureControl();
+    EXPECT_EQ(view->Bitmap().Width(), std::lround(100 * ratio));
+    EXPECT_EQ(view->Bitmap().Height(), std::lround(33 * ratio));
+    EXPECT_EQ(view->BitmapRect().size(), QSize(100, 33));
+    EXPECT_EQ(manager->Thumbnail(0)->size(), QSize(100, 120));
+}
+
 TEST_F(ImageManagerTest, UndecodablePhotosLeaveTheListWithALogLine) {
     std::vector<std::string> log;
     SetDebugLogSink([&](std::string_view line) { log.emplace_back(line); });

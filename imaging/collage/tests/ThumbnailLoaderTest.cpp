@@ -1,6 +1,10 @@
 #include "ThumbnailLoader.h"
 
+#include "ImageIO.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <atomic>
 #include <map>
@@ -65,6 +69,37 @@ TEST(ThumbnailLoader, ClosingDropsWaitingJobsAndWaitsForRunningOnes) {
     }
     EXPECT_EQ(finished, started.load());
     EXPECT_LE(started.load(), 10);
+}
+
+// On a scaled screen the picture is read at device pixels, its size rounded in logical
+// pixels first so that it covers a whole number of them; small pictures are never
+// enlarged, whatever the ratio.
+TEST(ThumbnailLoader, PicturesAreReadAtDevicePixels) {
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("thumbs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(dir);
+    const struct {
+        int w, h;
+        double ratio;
+        int expectW, expectH;
+    } rows[] = {
+        {300, 100, 1.0, 100, 33},  {300, 100, 2.0, 200, 66}, // not 67: 33 logical pixels
+        {300, 100, 1.5, 150, 50},  {100, 300, 2.0, 66, 200}, {30, 20, 2.0, 30, 20},
+        {150, 150, 2.0, 150, 150}, // larger than the logical box, smaller than the device one
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.w) + "x" + std::to_string(r.h) + " at " +
+                     std::to_string(r.ratio));
+        const std::string name = (dir / "p.png").string();
+        SavePngFile(name, TBitmap32(r.w, r.h, 0xFF336699u));
+        const auto p = TThumbnailLoader::DefaultDecoder(name, 100, r.ratio);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->Width(), r.expectW);
+        EXPECT_EQ(p->Height(), r.expectH);
+        EXPECT_EQ(p->Pixel(p->Width() / 2, p->Height() / 2), 0xFF336699u);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
