@@ -397,13 +397,21 @@ const TBackgroundBlur::TFocusMask& TBackgroundBlur::FocusMask(const TRect& shape
     // The shape is drawn in strips of rows (white on black, the blue byte is the weight),
     // and each row is feathered along right after.
     constexpr int kStripRows = 64;
-    ParallelRows((h + kStripRows - 1) / kStripRows, kStripRows * w, [] { return TLineScratch{}; },
-                 [&](int strip, TLineScratch& s) {
+    // Each thread keeps its scratch from one mask to the next: a new strip bitmap every
+    // call costs more in fresh zeroed pages than drawing the shape into it.
+    const auto threadScratch = [] {
+        thread_local TLineScratch scratch;
+        return &scratch;
+    };
+    ParallelRows((h + kStripRows - 1) / kStripRows, kStripRows * w, threadScratch,
+                 [&](int strip, TLineScratch* scratch) {
+                     TLineScratch& s = *scratch;
                      const int y0 = strip * kStripRows, rows = std::min(kStripRows, h - y0);
-                     s.drawn.SetSize(w, rows);
+                     s.drawn.SetSize(w, rows, kMaskOutside);
                      DrawShapeMask(
                          s.drawn, ShapeKind(focusShape_),
-                         {drawRect.Left, drawRect.Top - y0, drawRect.Right, drawRect.Bottom - y0});
+                         {drawRect.Left, drawRect.Top - y0, drawRect.Right, drawRect.Bottom - y0},
+                         false);
                      for (int y = 0; y < rows; ++y) {
                          const TColor32* d = s.drawn.ScanLine(y);
                          std::uint8_t* p = plane.Row(y0 + y);

@@ -50,10 +50,14 @@ template <typename Paint> void TCanvas32::Draw(TRect affected, Paint paint) {
         bitmap_.BoundsRect());
     if (affected.IsEmpty()) return;
     // Keep the alpha bytes of the area: Qt paints opaque colour into RGB32 pixels.
-    std::vector<std::uint8_t> alpha(std::size_t(affected.Width()) * affected.Height());
-    for (int y = affected.Top, i = 0; y < affected.Bottom; ++y)
-        for (int x = affected.Left; x < affected.Right; ++x, ++i)
-            alpha[i] = AlphaComponent(bitmap_.Pixel(x, y));
+    const int aw = affected.Width();
+    std::vector<std::uint8_t> alpha(std::size_t(aw) * std::size_t(affected.Height()));
+    for (int y = affected.Top; y < affected.Bottom; ++y) {
+        const TColor32* row = bitmap_.ScanLine(y) + affected.Left;
+        std::uint8_t* a = alpha.data() + std::size_t(y - affected.Top) * std::size_t(aw);
+        for (int x = 0; x < aw; ++x)
+            a[x] = AlphaComponent(row[x]);
+    }
     QImage image = WrapImageRgb(bitmap_);
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
@@ -72,10 +76,11 @@ template <typename Paint> void TCanvas32::Draw(TRect affected, Paint paint) {
         }
         paint(painter);
     }
-    for (int y = affected.Top, i = 0; y < affected.Bottom; ++y) {
-        TColor32* row = bitmap_.ScanLine(y);
-        for (int x = affected.Left; x < affected.Right; ++x, ++i)
-            row[x] = SetAlpha(row[x], alpha[i]);
+    for (int y = affected.Top; y < affected.Bottom; ++y) {
+        TColor32* row = bitmap_.ScanLine(y) + affected.Left;
+        const std::uint8_t* a = alpha.data() + std::size_t(y - affected.Top) * std::size_t(aw);
+        for (int x = 0; x < aw; ++x)
+            row[x] = SetAlpha(row[x], a[x]);
     }
     bitmap_.Changed();
 }

@@ -80,8 +80,13 @@ void TPointsShape::SetSize(double w, double h) {
     const double nw = std::abs(w), nh = std::abs(h);
     // A side of zero length cannot be scaled from: it stays as it is.
     const double sx = ow > 0 ? nw / ow : 1, sy = oh > 0 ? nh / oh : 1;
+    // The farthest point lands exactly on the new side and none beyond it: the box
+    // stays the points' extent, so a written Size reads back as the same number.
+    const auto scaled = [](double v, double o, double n, double s) {
+        return o > 0 ? (v >= o ? n : std::min(v * s, n)) : v;
+    };
     for (QPointF& p : points_) {
-        double x = p.x() * sx, y = p.y() * sy;
+        double x = scaled(p.x(), ow, nw, sx), y = scaled(p.y(), oh, nh, sy);
         if (w < 0) x = (ow > 0 ? nw : ow) - x;
         if (h < 0) y = (oh > 0 ? nh : oh) - y;
         p = QPointF(x, y);

@@ -380,6 +380,16 @@ TEST(DrawKit, PointHandlesMoveEndsAndPoints) {
     EXPECT_EQ(HandlePoints(*poly)[2], QPointF(305, 300));
     poly->SetSize(poly->Width() / 2, poly->Height());
     EXPECT_EQ(HandlePoints(*poly)[2].x(), 5 + 150);
+    // 415 to 8 and back gives 8.000000000000002 for the farthest point in floating
+    // point: the box must stay the points' extent, flipped or not.
+    for (double w : {415.0, 8.0, -8.0, 3.0}) {
+        poly->SetSize(w, 8);
+        double far = 0;
+        for (QPointF p : static_cast<TPointsShape&>(*poly).LocalPoints())
+            far = std::max(far, p.x());
+        EXPECT_EQ(far, std::abs(w));
+        EXPECT_EQ(poly->Width(), std::abs(w));
+    }
 
     auto dot = NewDrawObject(TDrawKind::Point, {50, 60});
     EXPECT_TRUE(MoveHandlePoint(*dot, 0, {70, 80}));
