@@ -203,8 +203,8 @@ int PatternCollageCmd(const std::vector<std::string>& words) {
     }
     collage.SetRoundedCorner(a.Has("rounded"));
     collage.SetShadow(a.Has("shadow"));
-    // Built once without photos, so every shape knows the size it shows its photo at.
-    collage.Rebuild();
+    // Every shape sized first, so each photo is read at the size it is shown.
+    collage.Layout();
     const std::vector<std::string> photos(a.Positional().begin() + 1, a.Positional().end());
     const int placed = collage.Pattern().AddImageFiles(photos);
     const double read = MsSince(start);

@@ -3,10 +3,8 @@
 #include "CollageError.h"
 #include "DebugLog.h"
 #include "PatternPuzzle.h"
-#include "QtBridge.h"
 
 #include <QDir>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -27,14 +25,18 @@ TImage32* RequireView(TImage32* view) {
 TPatternPuzzleSelector::TPatternPuzzleSelector(TImage32* view, const std::string& folder)
     : host_(RequireView(view)), folder_(folder) {
     view->onMouseDown = [this](const TViewMouseEvent& e) { MouseDown(e); };
-    view->onMouseMove = [this](const TViewMouseEvent& e) { MouseMove(e); };
+    view->onMouseMove = [this](const TViewMouseEvent& e) {
+        TPageGrid::TrackHover(host_.View(), e, hover_);
+    };
     view->onMouseUp = nullptr;
     view->onDoubleClick = nullptr;
     view->onResize = nullptr;
     view->onScroll = [this] {
         if (host_.View()) host_.View()->update();
     };
-    host_.AddOverlay([this](QPainter& p, const QRect&) { PaintOverlay(p); });
+    host_.AddOverlay([this](QPainter& p, const QRect&) {
+        TPageGrid::PaintFrames(p, host_.View(), hover_, selected_, page_);
+    });
     Scan();
     DrawPage();
 }
@@ -73,12 +75,9 @@ void TPatternPuzzleSelector::DrawPage() {
     if (!v) return;
     const double ratio = host_.PixelRatio();
     const auto dev = [ratio](double logical) { return int(std::lround(logical * ratio)); };
-    TBitmap32& page = v->Bitmap();
-    page.BeginUpdate();
-    page.SetSize(dev(TImageSelector::kPageWidth), dev(TImageSelector::kPageHeight),
-                 Color32FromQColor(v->palette().color(QPalette::Button)));
+    TPageGrid::BeginPage(*v, ratio);
     const int first = page_ * kPerPage;
-    const int count = std::clamp(int(files_.size()) - first, 0, kPerPage);
+    const int count = TPageGrid::CountOnPage(int(files_.size()), page_);
     for (int c = 0; c < count; ++c) {
         const std::string& name = files_[std::size_t(first + c)];
         TPatternPuzzle pattern;
@@ -95,67 +94,22 @@ void TPatternPuzzleSelector::DrawPage() {
             pattern.Shape(i)->Build();
         }
         pattern.DrawFlat(cell);
-        const int cx = dev((c % kColumns) * (kCell + kGapX) + kCell / 2);
-        const int cy = dev((c / kColumns) * (kCell + kGapY) + kCell / 2);
-        cell.DrawTo(page, cx - w / 2, cy - h / 2);
+        const QPoint centre = TPageGrid::CellCentre(c, ratio);
+        cell.DrawTo(v->Bitmap(), centre.x() - w / 2, centre.y() - h / 2);
     }
-    v->SetScale(1 / ratio);
-    page.Changed();
-    page.EndUpdate();
+    TPageGrid::EndPage(*v, ratio);
 }
 
 QRect TPatternPuzzleSelector::CellRect(int cell) const {
-    TImage32* v = host_.View();
-    if (!v) return {};
-    const QPointF o = v->BitmapRectF().topLeft();
-    return QRect(int(std::lround(o.x())) + (cell % kColumns) * (kCell + kGapX),
-                 int(std::lround(o.y())) + (cell / kColumns) * (kCell + kGapY), kCell, kCell);
-}
-
-int TPatternPuzzleSelector::CellAt(QPoint p) const {
-    for (int c = 0; c < kPerPage; ++c)
-        if (CellRect(c).contains(p)) return c;
-    return -1;
-}
-
-void TPatternPuzzleSelector::PaintOverlay(QPainter& p) {
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor::fromRgba(TImageSelector::kCellFrameColor), 1));
-    for (int c = 0; c < kPerPage; ++c)
-        p.drawRect(CellRect(c).adjusted(0, 0, -1, -1));
-    const auto frame = [&](int cell, TColor32 color) {
-        p.setPen(QPen(QColor::fromRgba(color), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        p.drawRect(QRectF(CellRect(cell)).adjusted(1, 1, 0, 0));
-    };
-    if (hover_ >= 0) frame(hover_, TImageSelector::kHoverColor);
-    if (selected_ >= 0 && selected_ / kPerPage == page_)
-        frame(selected_ % kPerPage, TImageSelector::kSelectionColor);
+    return TPageGrid::CellRect(host_.View(), cell);
 }
 
 void TPatternPuzzleSelector::MouseDown(const TViewMouseEvent& e) {
-    if (e.button != Qt::LeftButton) return;
-    const int cell = CellAt({e.x, e.y});
-    if (cell < 0) return;
-    const int index = page_ * kPerPage + cell;
-    // Empty cells of the last page hold nothing to pick.
-    if (index >= int(files_.size()) || index == selected_) return;
+    const int index = TPageGrid::PickAt(host_.View(), e, page_, int(files_.size()), selected_);
+    if (index < 0) return;
     selected_ = index;
     if (host_.View()) host_.View()->update();
     if (OnSelect) OnSelect(this, index);
-}
-
-void TPatternPuzzleSelector::MouseMove(const TViewMouseEvent& e) {
-    TImage32* v = host_.View();
-    if (!v || e.buttons != Qt::NoButton) return;
-    const int cell = CellAt({e.x, e.y});
-    if (cell >= 0)
-        v->setCursor(Qt::PointingHandCursor);
-    else
-        v->unsetCursor();
-    if (cell != hover_) {
-        hover_ = cell;
-        v->update();
-    }
 }
 
 } // namespace pixmora

@@ -2,6 +2,7 @@
 // The paged picker of pattern files: the .ppdf files of one folder, sorted by name,
 // eight to a page, each cell showing the pattern's shapes in their colours.
 #include "ImageSelector.h"
+#include "PageGrid.h"
 #include "ViewHost.h"
 
 #include <functional>
@@ -12,9 +13,9 @@ namespace pixmora {
 
 class TPatternPuzzleSelector {
 public:
-    static constexpr int kCell = TImageSelector::kCell, kColumns = TImageSelector::kColumns,
-                         kGapX = TImageSelector::kGapX, kGapY = TImageSelector::kGapY,
-                         kPerPage = TImageSelector::kPerPage;
+    static constexpr int kCell = TPageGrid::kCell, kColumns = TPageGrid::kColumns,
+                         kGapX = TPageGrid::kGapX, kGapY = TPageGrid::kGapY,
+                         kPerPage = TPageGrid::kPerPage;
 
     // Raises ECollageError for a null view. Scans the folder and shows page 0.
     TPatternPuzzleSelector(TImage32* view, const std::string& folder);
@@ -25,7 +26,7 @@ public:
     void Rescan();
     void ShowPage(int index);
     int PageIndex() const { return page_; }
-    int PageCount() const { return (int(files_.size()) + kPerPage - 1) / kPerPage; }
+    int PageCount() const { return TPageGrid::PageCount(int(files_.size())); }
     const std::vector<std::string>& Files() const { return files_; }
     int SelectedIndex() const { return selected_; }
     QRect CellRect(int cell) const;
@@ -36,10 +37,7 @@ public:
 private:
     void Scan();
     void DrawPage();
-    void PaintOverlay(QPainter& p);
     void MouseDown(const TViewMouseEvent& e);
-    void MouseMove(const TViewMouseEvent& e);
-    int CellAt(QPoint p) const;
 
     TViewHost host_;
     std::string folder_;

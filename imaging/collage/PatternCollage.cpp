@@ -150,16 +150,35 @@ void TPatternCollage::BuildBackground() {
     soft.DrawTo(background_, 0, 0);
 }
 
+void TPatternCollage::Layout() {
+    const TRect inner = frame_.InnerRect();
+    if (!inner.IsEmpty()) pattern_->Layout(inner.Width(), inner.Height());
+}
+
 void TPatternCollage::Rebuild() {
+    const bool fresh = !backgroundValid_ || canvas_.Width() != background_.Width() ||
+                       canvas_.Height() != background_.Height();
     if (!backgroundValid_) BuildBackground();
-    canvas_ = background_;
+    if (fresh || !backgroundValid_) canvas_ = background_;
     canvas_.SetDrawMode(dmBlend);
     if (canvas_.Empty()) return;
-    // 4. The pattern in the inner rectangle.
+    // 4. The pattern in the inner rectangle: all of it on a new background, else only
+    // where its faces changed.
     const TRect inner = frame_.InnerRect();
     if (inner.IsEmpty()) return;
-    pattern_->Render(inner.Width(), inner.Height());
-    pattern_->Target().DrawTo(canvas_, inner.Left, inner.Top);
+    const TRect dirty = pattern_->Render(inner.Width(), inner.Height());
+    const TBitmap32& target = pattern_->Target();
+    if (fresh) {
+        target.DrawTo(canvas_, inner.Left, inner.Top);
+        return;
+    }
+    if (dirty.IsEmpty()) return;
+    const int x = inner.Left + dirty.Left, y = inner.Top + dirty.Top;
+    for (int row = 0; row < dirty.Height(); ++row) {
+        const TColor32* from = background_.ScanLine(y + row) + x;
+        std::copy(from, from + dirty.Width(), canvas_.ScanLine(y + row) + x);
+    }
+    target.DrawTo(canvas_, x, y, dirty);
 }
 
 } // namespace pixmora

@@ -58,6 +58,9 @@ public:
 
     // Frame and background (kept until they change), then the pattern.
     void Rebuild();
+    // Sizes the shapes for the inner rectangle without drawing anything, so photos
+    // added next are read at the size they are shown.
+    void Layout();
     const TBitmap32& Canvas() const { return canvas_; }
     TBitmap32& Canvas() { return canvas_; }
 

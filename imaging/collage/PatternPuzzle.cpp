@@ -7,6 +7,7 @@
 #include "ReducedRead.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,14 @@ std::vector<TFloatPoint> ToFloat(const std::vector<TPoint>& pts) {
 }
 
 } // namespace
+
+TPictureSize DecodedJpegSize(int width, int height, TPictureSize need) {
+    const auto scaled = [](int side, int m) { return int((std::int64_t(side) * m + 7) / 8); };
+    for (int m = 1; m < 8; ++m)
+        if (scaled(width, m) >= need.width && scaled(height, m) >= need.height)
+            return {scaled(width, m), scaled(height, m)};
+    return {width, height};
+}
 
 // --- pattern file numbers ---
 
@@ -392,12 +401,20 @@ TPuzzleShape::TPhotoRead TPuzzleShape::ReadPhotoFile(const std::string& fileName
     std::error_code ec;
     if (!IsAcceptedPhotoFile(fileName) || !std::filesystem::is_regular_file(fileName, ec))
         return read;
+    // A JPEG is kept at the size its decoder scales to (the smallest eighth that holds
+    // what the shape needs): reducing it further here would only resample it twice, as
+    // the face stretches the region to the mask anyway.
+    std::string ext = std::filesystem::path(fileName).extension().string();
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const bool jpeg = ext == ".jpg" || ext == ".jpeg";
     read.picture = LoadReducedPicture(
         fileName,
-        [this](int w, int h) {
+        [this, jpeg](int w, int h) {
             const TRect region =
                 Built() ? FitRegionFor(w, h, MaskWidth(), MaskHeight()) : TRect{0, 0, w, h};
-            return NeededPhotoSize(w, h, region);
+            const TPictureSize need = NeededPhotoSize(w, h, region);
+            return jpeg ? DecodedJpegSize(w, h, need) : need;
         },
         &read.full);
     if (read.picture && read.picture->Empty()) read.picture.reset();
@@ -927,17 +944,66 @@ TPuzzleShape* TPatternPuzzle::Add(std::unique_ptr<TPuzzleShape> shape) {
     return shapes_.back().get();
 }
 
-void TPatternPuzzle::Render(int w, int h) {
-    if (w < 1 || h < 1 || !ImageSizeAllowed(std::uint64_t(w), std::uint64_t(h))) return;
-    target_.SetSize(w, h, clTransparent32);
+void TPatternPuzzle::Layout(int w, int h) {
+    if (w < 1 || h < 1) return;
+    for (auto& s : shapes_) {
+        s->SetScale(float(w) / float(designW_), float(h) / float(designH_));
+        s->Build();
+    }
+}
+
+TRect TPatternPuzzle::Render(int w, int h) {
+    if (w < 1 || h < 1 || !ImageSizeAllowed(std::uint64_t(w), std::uint64_t(h))) return {};
+    // What was drawn last time, to redraw only the shapes that changed: a face still
+    // valid at the same place needs nothing, and every pixel of the target depends
+    // only on the faces over it, in order.
+    std::vector<bool> clean;
+    for (const auto& s : shapes_)
+        clean.push_back(s->FaceValid());
+    Layout(w, h);
+    std::vector<const TPuzzleShape*> order;
+    std::vector<TRect> rects;
+    for (const auto& s : shapes_) {
+        order.push_back(s.get());
+        rects.push_back(s->VisibleRect());
+    }
+    TRect dirty{0, 0, w, h};
+    if (target_.Width() == w && target_.Height() == h && order == drawn_) {
+        dirty = {};
+        const auto add = [&dirty](const TRect& r) {
+            if (r.IsEmpty()) return;
+            dirty = dirty.IsEmpty()
+                        ? r
+                        : TRect{std::min(dirty.Left, r.Left), std::min(dirty.Top, r.Top),
+                                std::max(dirty.Right, r.Right), std::max(dirty.Bottom, r.Bottom)};
+        };
+        for (std::size_t i = 0; i < shapes_.size(); ++i)
+            if (!clean[i] || !shapes_[i]->FaceValid() || rects[i] != drawnRects_[i]) {
+                add(drawnRects_[i]);
+                add(rects[i]);
+            }
+        if (dirty.IsEmpty()) return {};
+        target_.FillRectS(dirty, clTransparent32);
+    } else {
+        target_.SetSize(w, h, clTransparent32);
+        drawn_ = std::move(order);
+    }
+    drawnRects_ = std::move(rects);
     // Drawn elsewhere, the target composes its alpha with what lies below.
     target_.SetDrawMode(dmBlend);
     target_.SetCombineMode(cmMerge);
     for (auto& s : shapes_) {
-        s->SetScale(float(w) / float(designW_), float(h) / float(designH_));
+        const TRect part = IntersectRect(s->VisibleRect(), dirty);
+        if (part.IsEmpty()) continue;
         const TBitmap32& face = s->Face();
-        if (!face.Empty()) face.DrawTo(target_, s->VisibleRect().Left, s->VisibleRect().Top);
+        if (face.Empty()) continue;
+        const TRect v = s->VisibleRect();
+        face.DrawTo(
+            target_, part.Left, part.Top,
+            {part.Left - v.Left, part.Top - v.Top, part.Right - v.Left, part.Bottom - v.Top});
     }
+    target_.Changed();
+    return dirty;
 }
 
 void TPatternPuzzle::DrawFlat(TBitmap32& bitmap) const {

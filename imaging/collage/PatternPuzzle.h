@@ -38,6 +38,10 @@ struct TPatternReader {
     std::size_t Left() const { return bytes.size() - pos; }
 };
 
+// The size a JPEG of width × height decodes to at the smallest scale of eighths that
+// holds `need` (the whole size when none smaller does).
+TPictureSize DecodedJpegSize(int width, int height, TPictureSize need);
+
 class TPuzzleShape {
 public:
     TPuzzleShape(int kind, int designWidth, int designHeight);
@@ -98,6 +102,8 @@ public:
     const TBitmap32& Mask() const { return mask_; }
     // The rendering of the shape over VisibleRect, alpha from the mask.
     const TBitmap32& Face();
+    // Whether Face() would return what it returned last (nothing changed since).
+    bool FaceValid() const { return built_ && faceValid_; }
     bool Contains(TFloatPoint p) const;
 
     bool Selected() const { return selected_; }
@@ -343,9 +349,13 @@ public:
     // Appends (scale 1, built, with the pattern's rounded corner and shadow).
     TPuzzleShape* Add(std::unique_ptr<TPuzzleShape> shape);
 
-    // Target := w × h cleared to 0, every shape scaled, built and its face merged in.
+    // Every shape scaled to a target of w × h and built (outline and mask, no face).
     // Ignored unless both ≥ 1.
-    void Render(int w, int h);
+    void Layout(int w, int h);
+    // Target := w × h cleared to 0, every shape scaled, built and its face merged in.
+    // Ignored unless both ≥ 1. Only the part where faces changed since the last call
+    // is drawn again; returns that part (empty when nothing changed).
+    TRect Render(int w, int h);
     const TBitmap32& Target() const { return target_; }
     // Each shape's outline (at its current scale) filled with its colour.
     void DrawFlat(TBitmap32& bitmap) const;
@@ -394,6 +404,9 @@ private:
     std::vector<std::unique_ptr<TPuzzleShape>> shapes_;
     int designW_ = 400, designH_ = 400;
     TBitmap32 target_;
+    // The shapes, in order, that the target was last drawn from.
+    std::vector<const TPuzzleShape*> drawn_;
+    std::vector<TRect> drawnRects_;
     int selected_ = -1;
     bool rounded_ = false, shadow_ = false;
 };

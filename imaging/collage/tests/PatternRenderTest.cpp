@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace pixmora {
 namespace {
 
@@ -445,6 +447,54 @@ TEST(PatternCollage, RebuildMatchesThePlainFormulas) {
                     ADD_FAILURE() << x << "," << y << " " << std::hex << c.Canvas().Pixel(x, y)
                                   << " " << ref.Pixel(x, y);
         EXPECT_EQ(diff, 0);
+    }
+}
+
+// A rebuild redraws only where faces changed; after each kind of change the canvas is
+// the one a collage built from scratch in that state shows.
+TEST(PatternCollage, PartialRebuildsEqualAFullBuild) {
+    TBitmap32 corner(30, 30, 0xFF808080u), edge(10, 30, 0xFFA0A0A0u);
+    const auto setUp = [&](TPatternCollage& c) {
+        c.SetFramePieces(corner, edge);
+        ASSERT_TRUE(c.SetCanvasWidth(300));
+        ASSERT_TRUE(c.SetCanvasHeight(200));
+        c.SetShadow(true);
+        c.Rebuild();
+        ASSERT_EQ(c.Pattern().AddImageFiles({PhotoFile(90, 60), PhotoFile(50, 80)}), 2);
+    };
+    using Step = std::function<void(TPatternCollage&)>;
+    const std::pair<const char*, Step> steps[] = {
+        {"flip", [](TPatternCollage& c) { c.Pattern().Shape(0)->FlipPhoto(true); }},
+        {"fill", [](TPatternCollage& c) { c.Pattern().Shape(2)->SetFillColor(0xFF10C020u); }},
+        {"move",
+         [](TPatternCollage& c) {
+             c.Pattern().Select(1);
+             c.Pattern().MoveSelected(-30, 25);
+         }},
+        {"delete",
+         [](TPatternCollage& c) {
+             c.Pattern().Select(0);
+             c.Pattern().DeleteSelected();
+         }},
+        {"rounded", [](TPatternCollage& c) { c.SetRoundedCorner(true); }},
+        {"background", [](TPatternCollage& c) { c.SetBackColor(0xFF334455u); }},
+    };
+    TPatternCollage live;
+    setUp(live);
+    live.Rebuild();
+    std::vector<const Step*> done;
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step(live);
+        live.Rebuild();
+        done.push_back(&step);
+        TPatternCollage fresh;
+        setUp(fresh);
+        for (const Step* s : done)
+            (*s)(fresh);
+        fresh.Rebuild();
+        ASSERT_EQ(live.Canvas().Width(), fresh.Canvas().Width());
+        EXPECT_TRUE(live.Canvas() == fresh.Canvas());
     }
 }
 
