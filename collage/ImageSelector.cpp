@@ -2,6 +2,7 @@
 
 #include "CollageError.h"
 #include "DebugLog.h"
+#include "PageGrid.h"
 #include "QtBridge.h"
 
 #include <QDir>
@@ -22,6 +23,11 @@ TImage32* RequireView(TImage32* view) {
 }
 
 const char* const kExtensions[] = {".bmp", ".jpg", ".jpeg", ".png"};
+
+static_assert(TImageSelector::kPerPage == TPageGrid::kPerPage &&
+              TImageSelector::kCell == TPageGrid::kCell &&
+              TImageSelector::kPageWidth == TPageGrid::kPageWidth &&
+              TImageSelector::kPageHeight == TPageGrid::kPageHeight);
 
 } // namespace
 
@@ -96,10 +102,7 @@ void TImageSelector::DrawPage() {
     if (!v) return;
     const double ratio = host_.PixelRatio();
     const auto dev = [ratio](double logical) { return int(std::lround(logical * ratio)); };
-    TBitmap32& page = v->Bitmap();
-    page.BeginUpdate();
-    page.SetSize(dev(kPageWidth), dev(kPageHeight),
-                 Color32FromQColor(v->palette().color(QPalette::Button)));
+    TPageGrid::BeginPage(*v, ratio);
     // The cells are read again at every page draw, two at a time.
     const int first = page_ * kPerPage;
     const int count = std::clamp(int(files_.size()) - first, 0, kPerPage);
@@ -125,67 +128,34 @@ void TImageSelector::DrawPage() {
         TBitmap32* pic = cells[std::size_t(c)].get();
         if (!pic) continue; // the cell stays empty
         pic->SetDrawMode(dmBlend);
-        const int cx = dev((c % kColumns) * (kCell + kGapX) + kCell / 2);
-        const int cy = dev((c / kColumns) * (kCell + kGapY) + kCell / 2);
-        pic->DrawTo(page, cx - pic->Width() / 2, cy - pic->Height() / 2);
+        const QPoint centre = TPageGrid::CellCentre(c, ratio);
+        pic->DrawTo(v->Bitmap(), centre.x() - pic->Width() / 2, centre.y() - pic->Height() / 2);
     }
-    v->SetScale(1 / ratio);
-    page.Changed();
-    page.EndUpdate();
+    TPageGrid::EndPage(*v, ratio);
 }
 
 QRect TImageSelector::CellRect(int cell) const {
-    TImage32* v = host_.View();
-    if (!v) return {};
-    const QPointF o = v->BitmapRectF().topLeft();
-    return QRect(int(std::lround(o.x())) + (cell % kColumns) * (kCell + kGapX),
-                 int(std::lround(o.y())) + (cell / kColumns) * (kCell + kGapY), kCell, kCell);
+    return TPageGrid::CellRect(host_.View(), cell);
 }
 
 int TImageSelector::CellAt(QPoint p) const {
-    for (int c = 0; c < kPerPage; ++c)
-        if (CellRect(c).contains(p)) return c;
-    return -1;
+    return TPageGrid::CellAt(host_.View(), p);
 }
 
 void TImageSelector::PaintOverlay(QPainter& p) {
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor::fromRgba(kCellFrameColor), 1));
-    for (int c = 0; c < kPerPage; ++c)
-        p.drawRect(CellRect(c).adjusted(0, 0, -1, -1));
-    const auto frame = [&](int cell, TColor32 color) {
-        p.setPen(QPen(QColor::fromRgba(color), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        p.drawRect(QRectF(CellRect(cell)).adjusted(1, 1, 0, 0));
-    };
-    if (hover_ >= 0) frame(hover_, kHoverColor);
-    if (selected_ >= 0 && selected_ / kPerPage == page_)
-        frame(selected_ % kPerPage, kSelectionColor);
+    TPageGrid::PaintFrames(p, host_.View(), hover_, selected_, page_);
 }
 
 void TImageSelector::MouseDown(const TViewMouseEvent& e) {
-    if (e.button != Qt::LeftButton) return;
-    const int cell = CellAt({e.x, e.y});
-    if (cell < 0) return;
-    const int index = page_ * kPerPage + cell;
-    // An empty cell of the last page holds nothing to pick.
-    if (index >= int(files_.size()) || index == selected_) return;
+    const int index = TPageGrid::PickAt(host_.View(), e, page_, int(files_.size()), selected_);
+    if (index < 0) return;
     selected_ = index;
     if (host_.View()) host_.View()->update();
     if (OnSelect) OnSelect(this, index);
 }
 
 void TImageSelector::MouseMove(const TViewMouseEvent& e) {
-    TImage32* v = host_.View();
-    if (!v || e.buttons != Qt::NoButton) return; // hovering is frozen while a button is held
-    const int cell = CellAt({e.x, e.y});
-    if (cell >= 0)
-        v->setCursor(Qt::PointingHandCursor);
-    else
-        v->unsetCursor();
-    if (cell != hover_) {
-        hover_ = cell;
-        v->update();
-    }
+    TPageGrid::TrackHover(host_.View(), e, hover_);
 }
 
 } // namespace pixmora

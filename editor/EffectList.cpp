@@ -1,6 +1,7 @@
 #include "EffectList.h"
 
 #include "AssetPacks.h"
+#include "CellFit.h"
 #include "EditorHost.h"
 #include "EffectCatalogue.h"
 #include "Language.h"
@@ -29,9 +30,7 @@ QIcon ThumbnailIcon(const TBitmap32& picture) {
     QPainter p(&image);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect box(kPadding, kPadding, kItemWidth - 2 * kPadding, kItemHeight - 2 * kPadding);
-    QSize fitted = source.size().scaled(box.size(), Qt::KeepAspectRatio);
-    p.drawImage(QRect(box.center() - QPoint(fitted.width() / 2, fitted.height() / 2), fitted),
-                source);
+    p.drawImage(FitIntoCell(source.size(), box), source);
     return QIcon(QPixmap::fromImage(image));
 }
 } // namespace

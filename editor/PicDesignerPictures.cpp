@@ -3,6 +3,7 @@
 #include "TfrmPicDesigner.h"
 
 #include "AssetPacks.h"
+#include "CellFit.h"
 #include "DebugLog.h"
 #include "Language.h"
 #include "PackSource.h"
@@ -36,16 +37,10 @@ QIcon SymbolIcon(const QPainterPath& path, int cell, qreal dpr, const QColor& co
     QPixmap pm(QSize(cell, cell) * dpr);
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
-    const QRectF box(4, 4, cell - 8, cell - 8);
-    const QRectF src = path.boundingRect();
-    if (src.width() > 0 || src.height() > 0) {
-        const qreal s = std::min(src.width() > 0 ? box.width() / src.width() : 1e9,
-                                 src.height() > 0 ? box.height() / src.height() : 1e9);
+    if (const auto fit = FitPathInto(path, QRectF(4, 4, cell - 8, cell - 8))) {
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
-        p.translate(box.center());
-        p.scale(s, s);
-        p.translate(-src.center());
+        p.setTransform(*fit);
         p.fillPath(path, color);
     }
     return QIcon(pm);
@@ -55,14 +50,11 @@ QIcon PictureIcon(const QImage& image, QSize cell, qreal dpr) {
     QPixmap pm(cell * dpr);
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
-    const QSizeF box(cell.width() - 8, cell.height() - 8);
-    if (!image.isNull() && box.width() > 0 && box.height() > 0) {
-        QSizeF s = QSizeF(image.size()).scaled(box, Qt::KeepAspectRatio);
+    const QRect target = FitIntoCell(image.size(), QRect(QPoint(4, 4), cell - QSize(8, 8)));
+    if (!target.isEmpty()) {
         QPainter p(&pm);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(
-            QRectF(QPointF((cell.width() - s.width()) / 2, (cell.height() - s.height()) / 2), s),
-            image);
+        p.drawImage(target, image);
     }
     return QIcon(pm);
 }

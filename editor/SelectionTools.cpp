@@ -1,7 +1,7 @@
 #include "SelectionTools.h"
 
 #include "AdjustParams.h"
-#include "GradientMasks.h"
+#include "CheckerBackdrop.h"
 #include "ImageView.h"
 #include "QtBridge.h"
 #include "ViewLayers.h"
@@ -475,17 +475,7 @@ void TLassoSelection::PaintHandles(QPainter& p, const QRect& bitmapRect) {
 
 void PaintSelectionBackdrop(QPainter& p, const QRect& viewRect, const QRect& bitmapRect,
                             bool hasPicture) {
-    static const QImage checker = [] {
-        TBitmap32 tile(16, 16);
-        CheckerFill(tile, tile.BoundsRect(), false);
-        return WrapImage(tile).copy();
-    }();
-    p.fillRect(viewRect, QColor(0xC0, 0xC0, 0xC0));
-    if (!hasPicture) return;
-    p.drawTiledPixmap(bitmapRect, QPixmap::fromImage(checker));
-    p.setPen(Qt::black);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(bitmapRect.adjusted(-1, -1, 0, 0));
+    PaintCheckerBackdrop(p, viewRect, hasPicture ? bitmapRect : QRect());
 }
 
 } // namespace pixmora

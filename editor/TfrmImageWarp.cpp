@@ -1,8 +1,8 @@
 #include "TfrmImageWarp.h"
 
+#include "CheckerBackdrop.h"
 #include "EditorHost.h"
 #include "EffectBrush.h"
-#include "GradientMasks.h"
 #include "Icons.h"
 #include "ImageView.h"
 #include "Language.h"
@@ -63,13 +63,6 @@ template <class Work> void Busy(Work&& work) {
     QApplication::restoreOverrideCursor();
 }
 
-// An 8-pixel checkerboard tile: gaps the warp pulls into the picture show through.
-QBrush CheckerBrush() {
-    TBitmap32 tile(16, 16);
-    CheckerFill(tile, tile.BoundsRect(), false);
-    return QBrush(ToImage(tile));
-}
-
 } // namespace
 
 TfrmImageWarp::TfrmImageWarp(QWidget* parent) : QDialog(parent) {
@@ -84,9 +77,10 @@ TfrmImageWarp::TfrmImageWarp(QWidget* parent) : QDialog(parent) {
     DstImg_->SetViewCursor(Qt::BlankCursor);
     DstImg_->setMinimumSize(320, 240);
     DstImg_->installEventFilter(this);
-    DstImg_->SetBackgroundStage([checker = CheckerBrush()](QPainter& p, const QRect& bitmapRect) {
+    // Checker squares everywhere: gaps the warp pulls into the picture show through.
+    DstImg_->SetBackgroundStage([](QPainter& p, const QRect& bitmapRect) {
         p.setBrushOrigin(bitmapRect.topLeft());
-        p.fillRect(p.window(), checker);
+        p.fillRect(p.window(), CheckerTile());
     });
     DstImg_->onMouseDown = [this](const TViewMouseEvent& e) { MouseDown(e.x, e.y, e.button); };
     DstImg_->onMouseMove = [this](const TViewMouseEvent& e) { MouseMove(e.x, e.y); };

@@ -1,6 +1,7 @@
 #include "TfrmShapeList.h"
 
 #include "AssetPacks.h"
+#include "CellFit.h"
 #include "Language.h"
 #include "QtText.h"
 #include "SvgPath.h"
@@ -47,14 +48,8 @@ public:
         const int row = index.row();
         if (row >= 0 && std::size_t(row) < paths_.size()) {
             const QPainterPath& path = paths_[std::size_t(row)];
-            const QRectF box = cell.adjusted(4, 4, -4, -4);
-            const QRectF src = path.boundingRect();
-            if (src.width() > 0 || src.height() > 0) {
-                const qreal s = std::min(src.width() > 0 ? box.width() / src.width() : 1e9,
-                                         src.height() > 0 ? box.height() / src.height() : 1e9);
-                p->translate(box.center());
-                p->scale(s, s);
-                p->translate(-src.center());
+            if (const auto fit = FitPathInto(path, cell.adjusted(4, 4, -4, -4))) {
+                p->setTransform(*fit, true);
                 p->fillPath(path, pal.color(QPalette::Text));
             }
         }

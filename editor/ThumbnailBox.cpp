@@ -1,5 +1,8 @@
 #include "ThumbnailBox.h"
 
+#include "CellFit.h"
+#include "CheckerBackdrop.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -40,22 +43,13 @@ void TThumbnailBox::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), palette().base());
     const QRect inner = rect().adjusted(4, 4, -4, -4);
     if (!thumb_.isNull() && inner.width() > 0 && inner.height() > 0) {
-        QSize s = thumb_.size().scaled(inner.size(), Qt::KeepAspectRatio);
         // Never enlarge a small picture beyond its own size.
-        if (pictureSize_.width() <= inner.width() && pictureSize_.height() <= inner.height())
-            s = pictureSize_;
-        const QRect target(inner.x() + (inner.width() - s.width()) / 2,
-                           inner.y() + (inner.height() - s.height()) / 2, s.width(), s.height());
-        const int cell = 6;
-        p.save();
-        p.setClipRect(target);
-        for (int y = target.top(); y <= target.bottom(); y += cell)
-            for (int x = target.left(); x <= target.right(); x += cell)
-                p.fillRect(x, y, cell, cell,
-                           ((x - target.left()) / cell + (y - target.top()) / cell) % 2
-                               ? QColor(0xE6, 0xE8, 0xEB)
-                               : QColor(0xFF, 0xFF, 0xFF));
-        p.restore();
+        const bool small =
+            pictureSize_.width() <= inner.width() && pictureSize_.height() <= inner.height();
+        const QRect target = FitIntoCell(small ? pictureSize_ : thumb_.size(), inner, !small);
+        QBrush checker(CheckerTile(true));
+        checker.setTransform(QTransform::fromTranslate(target.left(), target.top()));
+        p.fillRect(target, checker);
         p.drawImage(target, thumb_);
     }
     QPen pen(palette().mid().color(), 2);
