@@ -34,6 +34,12 @@ function(pixmora_tests target)
   endif()
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${PIXMORA_WARNINGS})
+  # GCC 12 at -O3 sees impossible sizes inside libstdc++'s string concatenation
+  # ("p" + std::to_string(i)); the test preset keeps these warnings as errors.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT PIXMORA_SANITIZE)
+    target_compile_options(${target} PRIVATE -Wno-error=array-bounds -Wno-error=restrict
+                                             -Wno-error=stringop-overflow)
+  endif()
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock pixmora_resources)
   target_compile_definitions(${target} PRIVATE
     PIXMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PIXMORA_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
