@@ -2,7 +2,6 @@
 
 #include "CollageError.h"
 #include "DebugLog.h"
-#include "PageGrid.h"
 #include "QtBridge.h"
 
 #include <QDir>
@@ -23,11 +22,6 @@ TImage32* RequireView(TImage32* view) {
 }
 
 const char* const kExtensions[] = {".bmp", ".jpg", ".jpeg", ".png"};
-
-static_assert(TImageSelector::kPerPage == TPageGrid::kPerPage &&
-              TImageSelector::kCell == TPageGrid::kCell &&
-              TImageSelector::kPageWidth == TPageGrid::kPageWidth &&
-              TImageSelector::kPageHeight == TPageGrid::kPageHeight);
 
 } // namespace
 

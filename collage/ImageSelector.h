@@ -2,6 +2,7 @@
 // The paged picker of background pictures: the picture files of one folder, eight to
 // a page (two columns, four rows); reports the index of the picture clicked.
 
+#include "PageGrid.h"
 #include "ReducedRead.h"
 #include "ViewHost.h"
 
@@ -44,12 +45,9 @@ public:
 
     std::function<void(TImageSelector* selector, int index)> OnSelect;
 
-    static constexpr int kCell = 60, kColumns = 2, kRows = 4, kGapX = 4, kGapY = 4;
-    static constexpr int kPerPage = kColumns * kRows;
-    static constexpr int kPageWidth = kColumns * kCell + (kColumns - 1) * kGapX; // 124
-    static constexpr int kPageHeight = kRows * kCell + (kRows - 1) * kGapY;      // 252
-    static constexpr TColor32 kHoverColor = 0xFF0000FF, kSelectionColor = 0xFFFFA500,
-                              kCellFrameColor = 0xFFFFFFFF;
+    // The page: the grid the pattern picker shows too.
+    static constexpr int kCell = TPageGrid::kCell, kPerPage = TPageGrid::kPerPage;
+    static constexpr int kPageWidth = TPageGrid::kPageWidth, kPageHeight = TPageGrid::kPageHeight;
 
 private:
     void Scan();
