@@ -17,32 +17,17 @@
 
 namespace pixmora {
 
-TBitmapView::TBitmapView(int width, int height, QWidget* parent)
-    : QWidget(parent), bitmap_(width, height, 0xFFFFFFFFu) {
-    setFixedSize(width, height);
-    setMouseTracking(true);
+TImage32* MakeBitmapView(int width, int height, bool stretched) {
+    auto* view = new TImage32;
+    view->SetBitmap(TBitmap32(width, height, 0xFFFFFFFFu));
+    view->SetAlign(stretched ? TViewAlign::Stretch : TViewAlign::TopLeft);
+    view->setFixedSize(width, height);
+    view->setMouseTracking(true);
+    return view;
 }
 
-QPointF TBitmapView::ToBitmap(const QPointF& p) const {
-    return {p.x() * bitmap_.Width() / std::max(width(), 1),
-            p.y() * bitmap_.Height() / std::max(height(), 1)};
-}
-
-void TBitmapView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.drawImage(rect(), WrapImage(bitmap_));
-}
-
-void TBitmapView::mousePressEvent(QMouseEvent* e) {
-    emit MousePressed(ToBitmap(e->position()), e->button());
-}
-
-void TBitmapView::mouseMoveEvent(QMouseEvent* e) {
-    emit MouseMoved(ToBitmap(e->position()), e->buttons());
-}
-
-void TBitmapView::mouseReleaseEvent(QMouseEvent* e) {
-    emit MouseReleased(ToBitmap(e->position()), e->button());
+QPointF ViewBitmapPos(const TImage32& view, const TViewMouseEvent& e) {
+    return view.ControlToBitmapF(QPointF(e.x, e.y));
 }
 
 QIcon MakeAdjustIcon(AdjustGlyph glyph) {

@@ -1,7 +1,8 @@
 #pragma once
-// Small pieces the adjustment dialogs share: a view of a TBitmap32 that reports the
-// mouse in bitmap coordinates, drawn toggle icons, and number texts.
+// Small pieces the adjustment dialogs share: bitmap views for graphs and bars, drawn
+// toggle icons, and number texts.
 #include "Bitmap32.h"
+#include "ImageView.h"
 
 #include <QIcon>
 #include <QString>
@@ -14,32 +15,11 @@ class QSlider;
 
 namespace pixmora {
 
-// Shows a bitmap scaled to the widget (no smoothing) and reports the mouse in bitmap
-// pixels (fractions kept, so callers round as they need).
-class TBitmapView : public QWidget {
-    Q_OBJECT
-public:
-    TBitmapView(int width, int height, QWidget* parent = nullptr);
-
-    TBitmap32& Bitmap() { return bitmap_; }
-    const TBitmap32& Bitmap() const { return bitmap_; }
-    // Bitmap coordinates of a widget position.
-    QPointF ToBitmap(const QPointF& widgetPos) const;
-
-signals:
-    void MousePressed(QPointF pos, Qt::MouseButton button);
-    void MouseMoved(QPointF pos, Qt::MouseButtons buttons);
-    void MouseReleased(QPointF pos, Qt::MouseButton button);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    TBitmap32 bitmap_;
-};
+// A fixed-size view of a white width × height bitmap at 100 % (the graphs and level
+// bars); `stretched` shows the bitmap filling a widget of another size.
+TImage32* MakeBitmapView(int width, int height, bool stretched = false);
+// The bitmap position of a mouse event of such a view.
+QPointF ViewBitmapPos(const TImage32& view, const TViewMouseEvent& e);
 
 enum class AdjustGlyph {
     SmoothCurve,

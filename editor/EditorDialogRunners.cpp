@@ -1,6 +1,7 @@
 #include "EditorDialogRunners.h"
 
 #include "EditorHost.h"
+#include "Scene.h"
 #include "SceneEffects.h"
 #include "SceneShapes.h"
 #include "TfrmChangeShape.h"
@@ -62,24 +63,37 @@ void RunImageFrameCommand(TEditorHost& host) {
     if (!TfrmImageFrame::Execute(host.DialogParent(), source, result, preview)) doc.UndoLastEdit();
 }
 
-void EditTextObject(TEditorHost& host, TTextObject& text) {
-    // What the dialog may change, to put back unless it ends with OK.
-    const std::string oldText = text.Text(), oldFamily = text.FontFamily();
-    const double oldSize = text.FontSize();
-    const unsigned oldStyle = text.FontStyle();
-    const TSceneBrush oldFill = text.Fill();
+namespace {
 
-    TfrmChangeText dlg(host.DialogParent());
-    dlg.SetTextObject(&text);
-    if (dlg.exec() == QDialog::Accepted) {
-        host.SelectionChanged(host.Selected());
-        return;
+// Cancel of an object dialog: the object's copy taken before the dialog takes its
+// place among its siblings (every property, its effects included) and is selected
+// when the edited object was (in the editor or the capture's quick editor).
+void PutBack(TSceneObject& edited, std::unique_ptr<TSceneObject> saved) {
+    TSceneObject* parent = edited.Parent();
+    if (!parent) return;
+    const int index = parent->IndexOf(&edited);
+    TScene* scene = edited.Scene();
+    const bool selected = scene && scene->Selected() == &edited;
+    TSceneObject* copy = saved.get();
+    const std::unique_ptr<TSceneObject> gone = parent->RemoveChild(&edited);
+    parent->InsertChildAt(index, std::move(saved));
+    if (selected) scene->SetSelected(copy);
+}
+
+} // namespace
+
+void EditTextObject(TEditorHost& host, TTextObject& text) {
+    std::unique_ptr<TSceneObject> saved = text.Clone();
+    bool ok;
+    {
+        TfrmChangeText dlg(host.DialogParent());
+        dlg.SetTextObject(&text);
+        ok = dlg.exec() == QDialog::Accepted;
     }
-    text.SetText(oldText);
-    text.SetFontFamily(oldFamily);
-    text.SetFontSize(oldSize);
-    text.SetFontStyle(oldStyle);
-    text.SetFill(oldFill);
+    if (ok)
+        host.SelectionChanged(host.Selected());
+    else
+        PutBack(text, std::move(saved));
 }
 
 TfrmChangeShape& ShapeDialogOf(TEditorHost& host) {
@@ -90,27 +104,18 @@ TfrmChangeShape& ShapeDialogOf(TEditorHost& host) {
 }
 
 void EditShapeObject(TEditorHost& host, TSceneShape& shape) {
-    // The shape with its effects as it was, to read back unless the dialog ends with OK.
-    const std::unique_ptr<TSceneObject> saved = shape.Clone();
+    std::unique_ptr<TSceneObject> saved = shape.Clone();
     TfrmChangeShape& dlg = ShapeDialogOf(host);
     dlg.SetShape(&shape);
     const bool ok = dlg.exec() == QDialog::Accepted;
     dlg.SetShape(nullptr);
-    if (ok) {
+    // The status bar shows the number of effects the shape has now.
+    const int effects = ok ? shape.ChildCount() : saved->ChildCount();
+    if (ok)
         host.SelectionChanged(host.Selected());
-    } else {
-        const auto& old = static_cast<const TSceneShape&>(*saved);
-        shape.SetStroke(old.Stroke());
-        shape.SetFill(old.Fill());
-        shape.SetStrokeThickness(old.StrokeThickness());
-        shape.SetStrokeDash(old.StrokeDash());
-        shape.SetOpacity(old.Opacity());
-        shape.SetSize(old.Width(), old.Height());
-        shape.DeleteChildren();
-        while (saved->ChildCount() > 0)
-            shape.AddChild(saved->RemoveChild(saved->Child(0)));
-    }
-    host.SetStatusText(QString::number(shape.ChildCount()));
+    else
+        PutBack(shape, std::move(saved)); // `shape` is gone after this
+    host.SetStatusText(QString::number(effects));
 }
 
 std::optional<std::string> ChooseSymbolPath(QWidget* owner) {

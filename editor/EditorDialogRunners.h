@@ -16,9 +16,11 @@ bool ResizeLargePicture(QWidget* owner, TSceneBitmap& picture);
 void RunResizeCommand(TEditorHost& host);
 // The Add Frame command: every change is previewed in the document; undone unless OK.
 void RunImageFrameCommand(TEditorHost& host);
-// The change-text dialog; text, font and fill come back unless it ends with OK.
+// The change-text dialog; unless it ends with OK the object is put back exactly as it
+// was (a copy taken before takes its place).
 void EditTextObject(TEditorHost& host, TTextObject& text);
-// The shape property dialog; the shape comes back exactly as it was unless OK.
+// The shape property dialog; unless it ends with OK the shape is put back exactly as
+// it was (a copy taken before, effects included, takes its place).
 void EditShapeObject(TEditorHost& host, TSceneShape& shape);
 // The editor's one shape property dialog, made on first use.
 TfrmChangeShape& ShapeDialogOf(TEditorHost& host);

@@ -3,6 +3,7 @@
 #include "TfrmPicDesigner.h"
 
 #include "Bitmap32.h"
+#include "CropTool.h"
 #include "DebugLog.h"
 #include "EditorFiles.h"
 #include "Language.h"
@@ -33,7 +34,7 @@ enum RotateFlipMode { kRotateRight, kRotateLeft, kFlipVertical, kFlipHorizontal 
 } // namespace
 
 void TfrmPicDesigner::RunCommand(const std::string& action) {
-    if (cropMode_) return;
+    if (CropMode()) return;
     const TEditorCommandRow* row = table_.Find(action);
     if (!row || !row->run || (row->enabled && !row->enabled(*this))) return;
     // The command boundary: whatever fails inside a command, a dialog or a look (a
@@ -267,67 +268,23 @@ void TfrmPicDesigner::ZoomIn() {
 // --- crop --------------------------------------------------------------------------------
 
 void TfrmPicDesigner::Crop() {
-    if (!PrepareEdit()) return;
-    const TSceneBitmap& pic = RootBitmap();
-    if (pic.Width() <= 15 || pic.Height() <= 15) return;
-    if (cropRect_) {
-        CropCancel();
-        return;
-    }
-    AutoZoomCanvas();
-    const QRectF shown = editorStore_->BoundsInParent();
-    cropRect_ = designerRoot_->Add<TSelectionObject>();
-    cropRect_->SetName("CropRect");
-    cropRect_->SetLine(0xFFFF0000u, 2);
-    cropRect_->SetLimit(shown);
-    cropRect_->SetBounds(shown.x(), shown.y(), shown.width() / 2, shown.height() / 2);
-    cropRect_->KeepInside();
-    const double bw = ViewSize().width();
-    btnCropOk_->SetText(lang::BTN_CROP);
-    btnCropOk_->SetBounds(bw - 270, 5, 130, 24);
-    btnCropCancel_->SetText(lang::BTN_CANCEL);
-    btnCropCancel_->SetBounds(bw - 130, 5, 120, 24);
-    for (TButtonObject* b : {btnCropOk_, btnCropCancel_}) {
-        b->SetVisible(true);
-        b->BringToFront();
-    }
-    Select(nullptr);
-    scene_->SetDesignMode(false);
-    SetCropMode(true);
+    cropTool_->Start();
 }
 
 void TfrmPicDesigner::CropApply() {
-    if (!cropRect_) return;
-    // The buttons run outside crop mode's command lock.
-    cropMode_ = false;
-    const bool prepared = PrepareEdit();
-    cropMode_ = true;
-    if (!prepared) return;
-    const QRectF rect = cropRect_->BoundsInParent();
-    const TSceneBitmap rendering = RenderCanvas(false);
-    const TSceneBitmap cut = CutPicture(rendering, rect, editorStore_->Position(), Zoom());
-    RootBitmap().Assign(cut);
-    editorStore_->SetBounds(rect.x(), rect.y(), rect.width(), rect.height());
-    AutoZoomCanvas();
-    CropCancel();
+    cropTool_->Apply();
 }
 
 void TfrmPicDesigner::CropCancel() {
-    if (cropRect_) {
-        TSceneObject* rect = cropRect_;
-        cropRect_ = nullptr;
-        designerRoot_->RemoveChild(rect);
-    }
-    for (TButtonObject* b : {btnCropOk_, btnCropCancel_})
-        b->SetVisible(false);
-    SetCropMode(false);
-    scene_->SetDesignMode(true);
-    scene_->Repaint();
+    cropTool_->Cancel();
 }
 
-void TfrmPicDesigner::SetCropMode(bool on) {
-    cropMode_ = on;
-    UpdateCommandStates();
+bool TfrmPicDesigner::CropMode() const {
+    return cropTool_ && cropTool_->Active();
+}
+
+TSelectionObject* TfrmPicDesigner::CropRectangle() const {
+    return cropTool_ ? cropTool_->Rectangle() : nullptr;
 }
 
 // --- rotate and flip ---------------------------------------------------------------------
@@ -425,7 +382,7 @@ void TfrmPicDesigner::Invert() {
 // --- context menu ------------------------------------------------------------------------
 
 void TfrmPicDesigner::ShowContextMenu(TSceneObject* obj, QMenu& menu) {
-    if (cropMode_ || !obj || obj == designerRoot_) return;
+    if (CropMode() || !obj || obj == designerRoot_) return;
     const TContextTarget target =
         obj == editorStore_ ? TContextTarget::Canvas : TContextTarget::Object;
     // The rows offered for this object, by slot; a separator between groups of ten.

@@ -5,6 +5,8 @@
 
 #include "Bitmap32.h"
 #include "CanvasLayout.h"
+#include "ComparePage.h"
+#include "CropTool.h"
 #include "DebugLog.h"
 #include "Language.h"
 #include "ObjectPresets.h"
@@ -73,6 +75,7 @@ void TfrmPicDesigner::BuildScene() {
 
     // The document works on the canvas image's bitmap; the window follows its signals.
     document_ = std::make_unique<TPicDocument>(&editorStore_->Bitmap());
+    comparePage_->SetDocument(document_.get());
     document_->obtainPicture = [this] {
         if (Objects().empty())
             OpenPicture();
@@ -96,15 +99,9 @@ void TfrmPicDesigner::BuildScene() {
         ZoomChanged();
     });
 
-    // The crop tool's two buttons wait hidden on the background.
-    btnCropOk_ = designerRoot_->Add<TButtonObject>();
-    btnCropOk_->SetName("btnCrop");
-    btnCropCancel_ = designerRoot_->Add<TButtonObject>();
-    btnCropCancel_->SetName("btnCropCancel");
-    for (TButtonObject* b : {btnCropOk_, btnCropCancel_})
-        b->SetVisible(false);
-    btnCropOk_->onClick = [this](TSceneObject&) { CropApply(); };
-    btnCropCancel_->onClick = [this](TSceneObject&) { CropCancel(); };
+    cropTool_ = std::make_unique<TCropTool>(TCropTool::TParts{
+        *this, *scene_, *designerRoot_, *editorStore_, [this] { return RenderCanvas(false); },
+        [this] { return ViewSize(); }, [this] { UpdateCommandStates(); }});
     scene_->SetDesignMode(true);
 
     lblHint_ = new QLabel(scene_);
@@ -134,8 +131,6 @@ void TfrmPicDesigner::InstallSceneCallbacks() {
 }
 
 bool TfrmPicDesigner::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == listPictures_->viewport() && event->type() == QEvent::Resize)
-        UpdatePictureGrid();
     if (watched == designScroll_->viewport() && event->type() == QEvent::Wheel) {
         // Shift+wheel scrolls sideways, as in other desktop programs.
         auto* wheel = static_cast<QWheelEvent*>(event);
@@ -148,7 +143,7 @@ bool TfrmPicDesigner::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == designScroll_->viewport() && event->type() == QEvent::Resize) {
-        if (shownOnce_ && !cropMode_)
+        if (shownOnce_ && !CropMode())
             QTimer::singleShot(0, this, [this] { FitCanvas(); });
         else
             QTimer::singleShot(0, this, [this] { UpdateEmptyHint(); });
@@ -185,7 +180,7 @@ void TfrmPicDesigner::DeleteObjects() {
 
 void TfrmPicDesigner::PictureChanged() {
     editorStore_->BitmapChanged();
-    thumbTimer_->start();
+    comparePage_->PictureChanged();
 }
 
 void TfrmPicDesigner::CanvasChanged() {
@@ -196,7 +191,7 @@ void TfrmPicDesigner::CanvasChanged() {
 
 void TfrmPicDesigner::UpdateEmptyHint() {
     // An empty document says how to begin, in the middle of the canvas.
-    const bool empty = RootBitmap().IsEmpty() && Objects().empty() && !cropMode_;
+    const bool empty = RootBitmap().IsEmpty() && Objects().empty() && !CropMode();
     lblHint_->setVisible(empty);
     if (!empty) return;
     lblHint_->setText(QString::fromStdString(lang::STR_LOADPIC_HINT));
@@ -205,11 +200,6 @@ void TfrmPicDesigner::UpdateEmptyHint() {
     QRect r(QPoint(0, 0), lblHint_->sizeHint());
     r.moveCenter(area.center());
     lblHint_->setGeometry(r);
-}
-
-void TfrmPicDesigner::UpdateThumbnails() {
-    imgCurrent_->SetPicture(RootBitmap().Image());
-    imgSource_->SetPicture(document_->SourcePicture().Image());
 }
 
 void TfrmPicDesigner::SizeCanvasToPicture() {
@@ -246,7 +236,7 @@ void TfrmPicDesigner::LoadDocument(const TSceneBitmap& bitmap, bool isNew) {
         editorStore_->SetPosition(5, 5);
         SizeCanvasToPicture();
         DeleteObjects();
-        thumbTimer_->start();
+        comparePage_->PictureChanged();
     }
     CanvasChanged();
     Select(nullptr);
@@ -424,6 +414,17 @@ TSceneObject* TfrmPicDesigner::AddSymbolPath(const std::string& pathData) {
     return p;
 }
 
+void TfrmPicDesigner::AddPicture(const TSceneBitmap& picture) {
+    auto* img = editorStore_->Add<TImageObject>();
+    img->SetBitmap(picture);
+    img->SetWrap(TContentWrap::Stretch);
+    img->SetSize(picture.Width(), picture.Height());
+    PlaceRandom(*img, 150);
+    img->SetDesignOutline(0);
+    Select(img);
+    CanvasChanged();
+}
+
 void TfrmPicDesigner::AddSymbol() {
     const auto& choose = table_.dialogs.chooseSymbol;
     if (choose)
@@ -444,7 +445,7 @@ void TfrmPicDesigner::ReplaceObjectPicture(TImageObject& image) {
 }
 
 void TfrmPicDesigner::DesignDoubleClick(TSceneObject& obj) {
-    if (cropMode_) return;
+    if (CropMode()) return;
     if (&obj == designerRoot_ || &obj == editorStore_) {
         if (RootBitmap().IsEmpty())
             OpenPicture();
@@ -463,7 +464,7 @@ void TfrmPicDesigner::DesignDoubleClick(TSceneObject& obj) {
 }
 
 void TfrmPicDesigner::LoadDroppedFiles(const std::vector<std::string>& files) {
-    if (files.empty() || cropMode_) return;
+    if (files.empty() || CropMode()) return;
     TSceneBitmap picture;
     TPhotoMetadata metadata;
     if (!LoadPictureChecked(files.front(), picture, &metadata)) return;

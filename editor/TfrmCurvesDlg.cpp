@@ -48,12 +48,12 @@ TfrmCurvesDlg::TfrmCurvesDlg(const TBitmap32& source, TPreview onPreview, QWidge
     channelRow->addWidget(cmbbxCurvesChannel_);
     channelRow->addStretch();
 
-    img32Graph_ = new TBitmapView(256, 256);
+    img32Graph_ = MakeBitmapView(256, 256);
     img32Graph_->setObjectName("img32Graph");
-    img32Graph_->setCursor(Qt::CrossCursor);
-    img32YRange_ = new TBitmapView(12, 256);
+    img32Graph_->SetViewCursor(Qt::CrossCursor);
+    img32YRange_ = MakeBitmapView(12, 256);
     img32YRange_->setObjectName("img32YRange");
-    img32XRange_ = new TBitmapView(256, 12);
+    img32XRange_ = MakeBitmapView(256, 12);
     img32XRange_->setObjectName("img32XRange");
     auto* graph = new QGridLayout;
     graph->setSpacing(3);
@@ -145,9 +145,15 @@ TfrmCurvesDlg::TfrmCurvesDlg(const TBitmap32& source, TPreview onPreview, QWidge
         Draw(dfAll);
         Preview();
     });
-    connect(img32Graph_, &TBitmapView::MousePressed, this, &TfrmCurvesDlg::GraphPressed);
-    connect(img32Graph_, &TBitmapView::MouseMoved, this, &TfrmCurvesDlg::GraphMoved);
-    connect(img32Graph_, &TBitmapView::MouseReleased, this, &TfrmCurvesDlg::GraphReleased);
+    img32Graph_->onMouseDown = [this](const TViewMouseEvent& e) {
+        GraphPressed(ViewBitmapPos(*img32Graph_, e), e.button);
+    };
+    img32Graph_->onMouseMove = [this](const TViewMouseEvent& e) {
+        GraphMoved(ViewBitmapPos(*img32Graph_, e), e.buttons);
+    };
+    img32Graph_->onMouseUp = [this](const TViewMouseEvent& e) {
+        GraphReleased(ViewBitmapPos(*img32Graph_, e), e.button);
+    };
 }
 
 TfrmCurvesDlg::~TfrmCurvesDlg() = default;
@@ -176,15 +182,15 @@ void TfrmCurvesDlg::Draw(int flags) {
     if (!tool_) return;
     if (flags & dfGraph) {
         tool_->DrawGraph(img32Graph_->Bitmap());
-        img32Graph_->update();
+        img32Graph_->Changed();
     }
     if (flags & dfXRange) {
         tool_->DrawXRange(img32XRange_->Bitmap());
-        img32XRange_->update();
+        img32XRange_->Changed();
     }
     if (flags & dfYRange) {
         tool_->DrawYRange(img32YRange_->Bitmap());
-        img32YRange_->update();
+        img32YRange_->Changed();
     }
 }
 
@@ -212,7 +218,8 @@ void TfrmCurvesDlg::GraphMoved(QPointF pos, Qt::MouseButtons) {
         Draw(dfGraph | dfXRange);
     } else if (tool_->Curves().CurveType[tool_->Channel()] == TgmCurves::ctSmooth) {
         // An empty slot under the mouse: a press there adds a point.
-        img32Graph_->setCursor(tool_->SlotUnderIsEmpty(x) ? Qt::SizeAllCursor : Qt::CrossCursor);
+        img32Graph_->SetViewCursor(tool_->SlotUnderIsEmpty(x) ? Qt::SizeAllCursor
+                                                              : Qt::CrossCursor);
     }
     lblX_->setText(QString::asprintf("X: %d", x));
     lblY_->setText(QString::asprintf("Y: %d", y));
@@ -222,7 +229,7 @@ void TfrmCurvesDlg::GraphReleased(QPointF, Qt::MouseButton button) {
     if (!tool_ || button != Qt::LeftButton || !held_) return;
     held_ = false;
     tool_->MouseUp();
-    img32Graph_->setCursor(Qt::CrossCursor);
+    img32Graph_->SetViewCursor(Qt::CrossCursor);
     Preview();
 }
 

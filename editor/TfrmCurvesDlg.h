@@ -16,7 +16,7 @@ class QToolButton;
 
 namespace pixmora {
 
-class TBitmapView;
+class TImage32;
 
 class TfrmCurvesDlg : public QDialog {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
 
     TgmCurvesTool* Tool() const { return tool_.get(); }
     const TBitmap32& Result() const { return result_; }
-    TBitmapView* Graph() const { return img32Graph_; }
+    TImage32* Graph() const { return img32Graph_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -51,9 +51,9 @@ private:
     bool held_ = false;
 
     QComboBox* cmbbxCurvesChannel_;
-    TBitmapView* img32Graph_;
-    TBitmapView* img32XRange_;
-    TBitmapView* img32YRange_;
+    TImage32* img32Graph_;
+    TImage32* img32XRange_;
+    TImage32* img32YRange_;
     QPushButton* btnOK_;
     QPushButton* btnCancel_;
     QPushButton* btnCurveChannelRest_;

@@ -130,7 +130,7 @@ TfrmGimpLevelsTool::TfrmGimpLevelsTool(QWidget* parent) : QWidget(parent, Qt::To
     outputRow->addWidget(spnHighOutput_);
 
     // The 256 × 256 histogram view shown stretched over the strip below it.
-    imgHistogram_ = new TBitmapView(256, 256);
+    imgHistogram_ = MakeBitmapView(256, 256, true);
     imgHistogram_->setObjectName("imgHistogram");
     imgHistogram_->setFixedSize(312, 60);
     auto* frame = new QFrame;
@@ -139,9 +139,9 @@ TfrmGimpLevelsTool::TfrmGimpLevelsTool(QWidget* parent) : QWidget(parent, Qt::To
     auto* frameLayout = new QHBoxLayout(frame);
     frameLayout->setContentsMargins(3, 1, 3, 1);
     frameLayout->addWidget(imgHistogram_);
-    imgInputBar_ = new TBitmapView(320, 20);
+    imgInputBar_ = MakeBitmapView(320, 20);
     imgInputBar_->setObjectName("imgInputBar");
-    imgOutputBar_ = new TBitmapView(320, 20);
+    imgOutputBar_ = MakeBitmapView(320, 20);
     imgOutputBar_->setObjectName("imgOutputBar");
 
     auto* left = new QVBoxLayout;
@@ -230,22 +230,20 @@ TfrmGimpLevelsTool::TfrmGimpLevelsTool(QWidget* parent) : QWidget(parent, Qt::To
         for (QObject* child : field->children())
             child->installEventFilter(this);
     }
-    connect(imgInputBar_, &TBitmapView::MousePressed, this, [this](QPointF p, Qt::MouseButton b) {
-        if (b == Qt::LeftButton) InputBarMouse(p, 0);
-    });
-    connect(imgInputBar_, &TBitmapView::MouseMoved, this,
-            [this](QPointF p, Qt::MouseButtons) { InputBarMouse(p, 1); });
-    connect(imgInputBar_, &TBitmapView::MouseReleased, this, [this](QPointF p, Qt::MouseButton b) {
-        if (b == Qt::LeftButton) InputBarMouse(p, 2);
-    });
-    connect(imgOutputBar_, &TBitmapView::MousePressed, this, [this](QPointF p, Qt::MouseButton b) {
-        if (b == Qt::LeftButton) OutputBarMouse(p, 0);
-    });
-    connect(imgOutputBar_, &TBitmapView::MouseMoved, this,
-            [this](QPointF p, Qt::MouseButtons) { OutputBarMouse(p, 1); });
-    connect(imgOutputBar_, &TBitmapView::MouseReleased, this, [this](QPointF p, Qt::MouseButton b) {
-        if (b == Qt::LeftButton) OutputBarMouse(p, 2);
-    });
+    // Press, move and release of the left button drive a bar (phase 0, 1, 2).
+    const auto drive = [this](TImage32* bar, void (TfrmGimpLevelsTool::*mouse)(QPointF, int)) {
+        bar->onMouseDown = [=, this](const TViewMouseEvent& e) {
+            if (e.button == Qt::LeftButton) (this->*mouse)(ViewBitmapPos(*bar, e), 0);
+        };
+        bar->onMouseMove = [=, this](const TViewMouseEvent& e) {
+            (this->*mouse)(ViewBitmapPos(*bar, e), 1);
+        };
+        bar->onMouseUp = [=, this](const TViewMouseEvent& e) {
+            if (e.button == Qt::LeftButton) (this->*mouse)(ViewBitmapPos(*bar, e), 2);
+        };
+    };
+    drive(imgInputBar_, &TfrmGimpLevelsTool::InputBarMouse);
+    drive(imgOutputBar_, &TfrmGimpLevelsTool::OutputBarMouse);
 }
 
 TfrmGimpLevelsTool::~TfrmGimpLevelsTool() {
@@ -297,7 +295,7 @@ int TfrmGimpLevelsTool::Channel() const {
 void TfrmGimpLevelsTool::DrawHistogram() {
     histogram_->DrawView(Channel());
     imgHistogram_->Bitmap() = histogram_->View();
-    imgHistogram_->update();
+    imgHistogram_->Changed();
 }
 
 void TfrmGimpLevelsTool::UpdateParts(int flags) {
@@ -326,8 +324,8 @@ void TfrmGimpLevelsTool::UpdateParts(int flags) {
         TgmLevelsBars::DrawInputArrows(imgInputBar_->Bitmap(), levels, ch, face);
     if (flags & (ufOutputArrows | ufOutputStrip))
         TgmLevelsBars::DrawOutputArrows(imgOutputBar_->Bitmap(), levels, ch, face);
-    imgInputBar_->update();
-    imgOutputBar_->update();
+    imgInputBar_->Changed();
+    imgOutputBar_->Changed();
 }
 
 void TfrmGimpLevelsTool::Preview() {

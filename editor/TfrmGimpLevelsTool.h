@@ -19,7 +19,7 @@ class QToolButton;
 
 namespace pixmora {
 
-class TBitmapView;
+class TImage32;
 class TGammaSpinBox;
 
 class TfrmGimpLevelsTool : public QWidget {
@@ -90,9 +90,9 @@ private:
     QToolButton* btnLogarithmic_;
     QLabel* lblInputLevels_;
     QLabel* lblOutputLevels_;
-    TBitmapView* imgHistogram_;
-    TBitmapView* imgInputBar_;
-    TBitmapView* imgOutputBar_;
+    TImage32* imgHistogram_;
+    TImage32* imgInputBar_;
+    TImage32* imgOutputBar_;
     QSpinBox* spnLowInput_;
     TGammaSpinBox* spnGamma_;
     QSpinBox* spnHighInput_;

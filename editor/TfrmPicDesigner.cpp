@@ -1,9 +1,12 @@
 // The editor window: construction, layout, actions, menus, texts and command states.
 // The document is in PicDesignerDocument.cpp, the commands in PicDesignerCommands.cpp,
-// the pictures page in PicDesignerPictures.cpp.
+// the crop tool and the right-hand pages in their own files.
 #include "TfrmPicDesigner.h"
 
+#include "ComparePage.h"
+#include "CropTool.h"
 #include "ObjectPresets.h"
+#include "PicturesPage.h"
 #include "QtText.h"
 #include "TThreadedChecker.h"
 #include "TfrmTranslate.h"
@@ -76,7 +79,6 @@ TfrmPicDesigner::TfrmPicDesigner(TEditorCommandTable table, QWidget* parent)
     resize(1080, 707);
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 
-    cropMode_ = false;
     BindWindowCommands();
     BuildActions();
     BuildMenus();
@@ -88,7 +90,7 @@ TfrmPicDesigner::TfrmPicDesigner(TEditorCommandTable table, QWidget* parent)
     InstallSceneCallbacks();
     SetTexts();
     UpdateZoomLabel();
-    FillPictureCombo();
+    picturesPage_->Fill();
     if (const auto& fill = table_.fillEffectList) fill(*this, listFiltersHost_);
     pageRight_->setCurrentIndex(0);
     UpdateCommandStates();
@@ -393,63 +395,25 @@ QWidget* TfrmPicDesigner::BuildRightPages() {
     connect(btnResetFilter_, &QToolButton::clicked, this, [this] { RunCommand("ActResetAll"); });
     fv->addLayout(fb);
 
-    // Pictures: the combo above the list of cells.
-    tabAddPic_ = new QWidget(pages);
-    tabAddPic_->setObjectName("tabAddPic");
-    auto* pv = new QVBoxLayout(tabAddPic_);
-    pv->setContentsMargins(4, 6, 4, 4);
-    pv->setSpacing(6);
-    cmbAddPicture_ = new QComboBox(tabAddPic_);
-    cmbAddPicture_->setObjectName("cmbAddPicture");
-    cmbAddPicture_->setMaxVisibleItems(24);
-    listPictures_ = new QListWidget(tabAddPic_);
-    listPictures_->setObjectName("listPictures");
-    listPictures_->setViewMode(QListView::IconMode);
-    listPictures_->setMovement(QListView::Static);
-    listPictures_->setResizeMode(QListView::Adjust);
-    listPictures_->setUniformItemSizes(true);
-    listPictures_->setSelectionMode(QAbstractItemView::SingleSelection);
-    listPictures_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    listPictures_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    listPictures_->setDragEnabled(false);
-    listPictures_->setSpacing(0);
-    listPictures_->viewport()->installEventFilter(this);
-    connect(cmbAddPicture_, &QComboBox::activated, this, [this](int i) { ChoosePictureList(i); });
-    connect(listPictures_, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { AddPictureCell(item); });
-    pv->addWidget(cmbAddPicture_);
-    pv->addWidget(listPictures_, 1);
-
-    // Compare: the picture as opened above the current one.
-    tabHistory_ = new QWidget(pages);
-    tabHistory_->setObjectName("TabHistory");
-    auto* hv = new QVBoxLayout(tabHistory_);
-    hv->setContentsMargins(6, 4, 6, 6);
-    hv->setSpacing(2);
-    lblOrgImage_ = new QLabel(tabHistory_);
-    lblOrgImage_->setObjectName("lblOrgImage");
-    imgSource_ = new TThumbnailBox(tabHistory_);
-    imgSource_->setObjectName("imgSource");
-    lblCurrentImage_ = new QLabel(tabHistory_);
-    lblCurrentImage_->setObjectName("lblCurrentImage");
-    imgCurrent_ = new TThumbnailBox(tabHistory_);
-    imgCurrent_->setObjectName("imgCurrent");
-    hv->addWidget(lblOrgImage_);
-    hv->addWidget(imgSource_, 1);
-    hv->addSpacing(6);
-    hv->addWidget(lblCurrentImage_);
-    hv->addWidget(imgCurrent_, 1);
+    picturesPage_ = new TPicturesPage(pages);
+    picturesPage_->addSymbol = [this](const std::string& path) {
+        if (!CropMode()) AddSymbolPath(path);
+    };
+    picturesPage_->addPicture = [this](const TSceneBitmap& picture) {
+        if (!CropMode()) AddPicture(picture);
+    };
+    // The table's download window as it is when a pack is chosen (tests replace it).
+    picturesPage_->downloadPack = [this](QWidget* owner, const std::string& source,
+                                         const std::string& target) {
+        const auto& download = table_.dialogs.downloadPack;
+        return download && download(owner, source, target);
+    };
+    picturesPage_->status = [this](const QString& text) { SetStatusText(text); };
+    comparePage_ = new TComparePage(pages);
 
     pages->addTab(tabImgFilter_, QString());
-    pages->addTab(tabAddPic_, QString());
-    pages->addTab(tabHistory_, QString());
-
-    // Thumbnails follow the picture, folded into one update per burst of changes
-    // (a preview dialog may change the picture many times a second).
-    thumbTimer_ = new QTimer(this);
-    thumbTimer_->setSingleShot(true);
-    thumbTimer_->setInterval(60);
-    connect(thumbTimer_, &QTimer::timeout, this, [this] { UpdateThumbnails(); });
+    pages->addTab(picturesPage_, QString());
+    pages->addTab(comparePage_, QString());
     return pages;
 }
 
@@ -482,11 +446,9 @@ void TfrmPicDesigner::SetTexts() {
     pageRight_->setTabText(0, Q(lang::BTN_IMG_FILTER));
     pageRight_->setTabText(1, Q(lang::STR_ADD_PICS));
     pageRight_->setTabText(2, Q(lang::LBL_COMPARE));
-    lblOrgImage_->setText(Q(lang::LBL_BEFORE));
-    lblCurrentImage_->setText(Q(lang::LBL_CURRENT_PHOTO));
-    if (cmbAddPicture_->count() > 0) cmbAddPicture_->setItemText(0, Q(lang::BTN_ADD_symbol));
-    if (btnCropOk_) btnCropOk_->SetText(lang::BTN_CROP);
-    if (btnCropCancel_) btnCropCancel_->SetText(lang::BTN_CANCEL);
+    picturesPage_->SetTexts();
+    comparePage_->SetTexts();
+    if (cropTool_) cropTool_->SetTexts();
     if (styleRows_) styleRows_->SetTexts();
     UpdateZoomLabel();
     UpdateEmptyHint();
@@ -494,7 +456,7 @@ void TfrmPicDesigner::SetTexts() {
 
 void TfrmPicDesigner::UpdateCommandStates() {
     if (!document_) return;
-    const bool live = !cropMode_;
+    const bool live = !CropMode();
     const bool hasHistory = document_->CanUndo();
     for (std::size_t i = 0; i < table_.rows.size(); ++i) {
         const TEditorCommandRow& row = table_.rows[i];

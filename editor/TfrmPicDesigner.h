@@ -43,9 +43,11 @@ class TScene;
 class TSceneObject;
 class TSelectionObject;
 class TButtonObject;
+class TCropTool;
 class TBackgroundObject;
 class TUndoHistory;
-class TThumbnailBox;
+class TComparePage;
+class TPicturesPage;
 class TObjectStyleRows;
 class ZipReader;
 
@@ -123,11 +125,12 @@ public:
     void ZoomOut();
     void ZoomIn();
     void MergeLayers();
+    // The crop tool (CropTool.h): start or cancel, apply, cancel.
     void Crop();
     void CropApply();
     void CropCancel();
-    bool CropMode() const { return cropMode_; }
-    TSelectionObject* CropRectangle() const { return cropRect_; }
+    bool CropMode() const;
+    TSelectionObject* CropRectangle() const;
     void Rotate(int degrees);
     void FlipVertical();
     void FlipHorizontal();
@@ -155,14 +158,11 @@ public:
     // The object clipboard text (one for the process).
     static std::string& ObjectClipboard() { return ObjectClipboardText(); }
 
-    // --- pictures page ---
-    // Chooses an entry of cmbAddPicture (0 symbols, then the online packs).
-    void ChoosePictureList(int index);
-    bool PictureListBusy() const { return pictureBuild_ != nullptr; }
-    // Adds the object a cell shows (double-click on a cell).
-    void AddPictureCell(QListWidgetItem* item);
-    // The online pack names of the pictures combo, in resource order.
-    static std::vector<std::string> OnlinePackNames();
+    // --- right-hand pages ---
+    TPicturesPage* PicturesPage() const { return picturesPage_; }
+    TComparePage* ComparePage() const { return comparePage_; }
+    // A pack picture as a new image object at a random place (a double-clicked cell).
+    void AddPicture(const TSceneBitmap& picture);
 
     // --- status and texts ---
     // Sets every caption from the language table again (after a translation).
@@ -214,14 +214,6 @@ private:
     void ShowContextMenu(TSceneObject* obj, QMenu& menu);
     void DesignDoubleClick(TSceneObject& obj);
     void RotateOrFlip(int mode);
-    void SetCropMode(bool on);
-    void FillPictureCombo();
-    void ShowSymbols();
-    void ShowPack(const std::string& name, bool mirrored);
-    void BuildNextPictureCells();
-    void FinishPictureList();
-    void UpdatePictureGrid();
-    void UpdateThumbnails();
 
     TEditorCommandTable table_;
     TEditorPrompts prompts_;
@@ -247,18 +239,11 @@ private:
     QToolButton* btnSendToBack_ = nullptr;
     QTabWidget* pageRight_ = nullptr;
     QWidget* tabImgFilter_ = nullptr;
-    QWidget* tabAddPic_ = nullptr;
-    QWidget* tabHistory_ = nullptr;
+    TPicturesPage* picturesPage_ = nullptr;
+    TComparePage* comparePage_ = nullptr;
     QWidget* listFiltersHost_ = nullptr;
     QToolButton* btnUndoFilter_ = nullptr;
     QToolButton* btnResetFilter_ = nullptr;
-    QComboBox* cmbAddPicture_ = nullptr;
-    QListWidget* listPictures_ = nullptr;
-    QLabel* lblOrgImage_ = nullptr;
-    QLabel* lblCurrentImage_ = nullptr;
-    TThumbnailBox* imgSource_ = nullptr;
-    TThumbnailBox* imgCurrent_ = nullptr;
-    QTimer* thumbTimer_ = nullptr;
     QLabel* lblHint_ = nullptr;
 
     // Document.
@@ -267,26 +252,7 @@ private:
     std::unique_ptr<TPicDocument> document_; // over editorStore_'s bitmap
     bool shownOnce_ = false;
 
-    // Crop state.
-    bool cropMode_ = false;
-    TSelectionObject* cropRect_ = nullptr;
-    TButtonObject* btnCropOk_ = nullptr;
-    TButtonObject* btnCropCancel_ = nullptr;
-
-    // Pictures page: the list being built, a few cells per turn of the event loop.
-    struct PictureBuild {
-        bool symbols = true;
-        bool mirrored = false;
-        QSize cell;
-        std::vector<std::string> paths;    // symbols
-        std::vector<std::uint8_t> archive; // pack bytes, read by `zip`
-        std::shared_ptr<ZipReader> zip;
-        std::size_t next = 0;
-    };
-    std::unique_ptr<PictureBuild> pictureBuild_;
-    int pictureListIndex_ = -1;
-    QSize pictureCell_;
-    std::vector<std::shared_ptr<TSceneBitmap>> cellPictures_;
+    std::unique_ptr<TCropTool> cropTool_;
 };
 
 } // namespace pixmora

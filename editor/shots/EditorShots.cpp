@@ -5,6 +5,7 @@
 #include "PixelOps.h"
 #if __has_include("AssetPacks.h")
 #include "AssetPacks.h"
+#include "PicturesPage.h"
 #define HAVE_ASSETS 1
 #endif
 #include <QComboBox>
@@ -88,15 +89,15 @@ TEST(Shots, Editor) {
     w.Select(w.Objects()[4]);
     auto* pages = w.findChild<QTabWidget*>("PageRight");
     pages->setCurrentIndex(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.PictureListBusy(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.PicturesPage()->Busy(), 30000);
     grab("editor-objects");
     // The pictures page filled from three of the packs.
     auto* packs = w.findChild<QComboBox*>("cmbAddPicture");
     for (const char* pack : {"Hat", "Glasses", "Blush"}) {
         const int i = packs->findText(pack);
         if (i < 0) continue;
-        w.ChoosePictureList(i);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.PictureListBusy(), 30000);
+        w.PicturesPage()->Choose(i);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.PicturesPage()->Busy(), 30000);
         // The window itself, not the screen: sharp at any scale factor.
         QTest::qWait(700);
         w.grab().save(dir + "/editor-pictures-" + pack + tag + ".png");

@@ -6,6 +6,7 @@
 #include "EditorCommandTable.h"
 #include "EditorTestSupport.h"
 #include "PackSource.h"
+#include "PicturesPage.h"
 #include "SysUtils.h"
 #include "TfrmDownPhoto.h"
 
@@ -28,7 +29,7 @@ TEST_F(EditorPackDownload, ChoosingHatDownloadsThePackAndFillsTheList) {
     qputenv("PIXMORA_ASSET_SERVER", QByteArray::fromStdString(server.BaseUrl()));
     auto* combo = w_->findChild<QComboBox*>("cmbAddPicture");
     auto* list = w_->findChild<QListWidget*>("listPictures");
-    QTRY_VERIFY_WITH_TIMEOUT(!w_->PictureListBusy(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w_->PicturesPage()->Busy(), 20000);
     const int hat = combo->findText("Hat");
     ASSERT_GT(hat, 0);
     int forms = 0;
@@ -41,8 +42,8 @@ TEST_F(EditorPackDownload, ChoosingHatDownloadsThePackAndFillsTheList) {
         QTest::mouseClick(form->btnDownload, Qt::LeftButton);
     });
     confirm.start(10);
-    w_->ChoosePictureList(hat);
-    QTRY_VERIFY_WITH_TIMEOUT(!w_->PictureListBusy(), 20000);
+    w_->PicturesPage()->Choose(hat);
+    QTRY_VERIFY_WITH_TIMEOUT(!w_->PicturesPage()->Busy(), 20000);
     confirm.stop();
     EXPECT_EQ(forms, 1);
     ASSERT_EQ(server.RequestCount(), 1u);

@@ -3,6 +3,7 @@
 #include "AssetPacks.h"
 #include "EditorTestSupport.h"
 #include "Language.h"
+#include "PicturesPage.h"
 #include "SysUtils.h"
 #include "ThumbnailBox.h"
 
@@ -351,7 +352,7 @@ TEST_F(PicDesigner, SymbolListComesFromTheSymbolPackAndAddsPathObjects) {
     auto* combo = w_->findChild<QComboBox*>("cmbAddPicture");
     ASSERT_GE(combo->count(), 1);
     EXPECT_EQ(combo->itemText(0), "Add Symbols");
-    QTRY_VERIFY_WITH_TIMEOUT(!w_->PictureListBusy(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w_->PicturesPage()->Busy(), 20000);
     EXPECT_TRUE(combo->isEnabled());
     const std::vector<std::string> symbols = ReadSymbolLists();
     auto* list = w_->findChild<QListWidget*>("listPictures");
@@ -365,7 +366,7 @@ TEST_F(PicDesigner, SymbolListComesFromTheSymbolPackAndAddsPathObjects) {
 
     log_.randomValue = 149;
     Canvas().SetPosition(7, 7);
-    w_->AddPictureCell(list->item(0));
+    w_->PicturesPage()->AddCell(list->item(0));
     auto* path = w_->Objects().back()->As<TPathObject>();
     ASSERT_TRUE(path);
     EXPECT_EQ(path->PathData(), symbols.front());
@@ -377,13 +378,13 @@ TEST_F(PicDesigner, SymbolListComesFromTheSymbolPackAndAddsPathObjects) {
 }
 
 TEST_F(PicDesigner, OnlinePacksAreListedAndAMissingPackLeavesTheListEmpty) {
-    const std::vector<std::string> names = TfrmPicDesigner::OnlinePackNames();
+    const std::vector<std::string> names = TPicturesPage::OnlinePackNames();
     ASSERT_EQ(names.size(), 22u);
     EXPECT_EQ(names.front(), "Blush");
     EXPECT_EQ(names.back(), "Fingernail");
     auto* combo = w_->findChild<QComboBox*>("cmbAddPicture");
     EXPECT_EQ(combo->count(), 23);
-    QTRY_VERIFY_WITH_TIMEOUT(!w_->PictureListBusy(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w_->PicturesPage()->Busy(), 20000);
 
     // A pack smaller than 32768 bytes counts as missing: from a server source the
     // download window is asked for, and refusing leaves the list empty.
@@ -400,7 +401,7 @@ TEST_F(PicDesigner, OnlinePacksAreListedAndAMissingPackLeavesTheListEmpty) {
         ASSERT_TRUE(small.open(QIODevice::WriteOnly));
         small.write(QByteArray(10000, 'x'));
     }
-    w_->ChoosePictureList(8);
+    w_->PicturesPage()->Choose(8);
     EXPECT_EQ(combo->currentText(), "Hat");
     ASSERT_EQ(downloads.size(), 1u);
     EXPECT_EQ(downloads[0], "/photos/Hat.zip -> " + GetDataFolder() + "Hat.zip");

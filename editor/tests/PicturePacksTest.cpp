@@ -4,6 +4,7 @@
 #include "EditorTestSupport.h"
 #include "Language.h"
 #include "PackSource.h"
+#include "PicturesPage.h"
 #include "SysUtils.h"
 
 #include <QComboBox>
@@ -32,13 +33,13 @@ TEST_F(PicturePacks, EveryPackFillsTheListFromTheProgramsOwnFolder) {
     };
     auto* combo = w_->findChild<QComboBox*>("cmbAddPicture");
     auto* list = w_->findChild<QListWidget*>("listPictures");
-    QTRY_VERIFY_WITH_TIMEOUT(!w_->PictureListBusy(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w_->PicturesPage()->Busy(), 20000);
     ASSERT_EQ(combo->count(), 23);
     for (int i = 1; i < combo->count(); ++i) {
         const std::string name = combo->itemText(i).toStdString();
         SCOPED_TRACE(name);
-        w_->ChoosePictureList(i);
-        QTRY_VERIFY_WITH_TIMEOUT(!w_->PictureListBusy(), 20000);
+        w_->PicturesPage()->Choose(i);
+        QTRY_VERIFY_WITH_TIMEOUT(!w_->PicturesPage()->Busy(), 20000);
         EXPECT_TRUE(PackFileUsable(GetDataFolder() + name + ".zip"));
         // Twelve pictures or more; the first five packs add a mirrored copy of each.
         EXPECT_GE(list->count(), i <= 5 ? 24 : 12);
@@ -53,14 +54,14 @@ TEST_F(PicturePacks, EveryPackFillsTheListFromTheProgramsOwnFolder) {
 TEST_F(PicturePacks, ADamagedPackInAnEmptySourceLeavesTheListEmptyWithAMessage) {
     qputenv("XDG_CONFIG_HOME", (temp_.path() + "/config").toUtf8());
     qputenv("PIXMORA_ASSET_SERVER", (temp_.path() + "/no-packs").toUtf8());
-    QTRY_VERIFY_WITH_TIMEOUT(!w_->PictureListBusy(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w_->PicturesPage()->Busy(), 20000);
     {
         QFile damaged(QString::fromStdString(GetDataFolder() + "Glasses.zip"));
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
         damaged.write(QByteArray(40000, 'x'));
     }
-    w_->ChoosePictureList(6);
-    QTRY_VERIFY_WITH_TIMEOUT(!w_->PictureListBusy(), 20000);
+    w_->PicturesPage()->Choose(6);
+    QTRY_VERIFY_WITH_TIMEOUT(!w_->PicturesPage()->Busy(), 20000);
     EXPECT_EQ(w_->findChild<QListWidget*>("listPictures")->count(), 0);
     EXPECT_EQ(w_->findChild<QLabel*>("txtInfo")->text().toStdString(),
               "These pictures are not available: their picture pack is missing or damaged.");

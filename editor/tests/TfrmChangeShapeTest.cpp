@@ -139,9 +139,13 @@ TEST_F(EditorTest, ShapeDialogCancelRestoresOkKeeps) {
     w_->AddObject("ActAddRect");
     auto* rect = static_cast<TRectangleObject*>(w_->Selected());
     rect->Add<TBlurEffect>();
+    rect->SetCornerRadius(7.5);
     const std::string before = rect->ToText();
     auto edit = [&](const char* button, TColor32 shadowColour) {
         WhenModal<TfrmChangeShape>([=](TfrmChangeShape& d) {
+            // Any property comes back, not only what the dialog shows.
+            rect->SetCornerRadius(30);
+            rect->SetRotation(45);
             d.findChild<QSpinBox*>("edtStrokeThickNess")->setValue(9);
             d.findChild<QSpinBox*>("edtWidth")->setValue(300);
             d.findChild<TColorButton*>("ShadowColor")->SetColor(shadowColour);
@@ -152,7 +156,10 @@ TEST_F(EditorTest, ShapeDialogCancelRestoresOkKeeps) {
         w_->Scene()->onDesignDoubleClick(*rect);
     };
     edit("btnCancel", 0xFF101010);
+    rect = static_cast<TRectangleObject*>(w_->Selected()); // the copy took its place
+    ASSERT_TRUE(rect);
     EXPECT_EQ(rect->ToText(), before);
+    EXPECT_EQ(rect->CornerRadius(), 7.5);
     ASSERT_EQ(rect->Effects().size(), 1u);
     EXPECT_TRUE(rect->Effects()[0]->Enabled());
     EXPECT_EQ(w_->findChild<QLabel*>("txtInfo")->text(), "1");

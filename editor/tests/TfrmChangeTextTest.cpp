@@ -102,14 +102,20 @@ TEST(ChangeText, ControlsFollowAndChangeTheObject) {
     EXPECT_EQ(fonts->currentIndex(), fonts->count() - 1);
 }
 
-// Through the editor: Cancel puts text, font and fill back; OK keeps them and the
-// property row shows the new fill.
+// Through the editor: Cancel puts the object back exactly as it was (its copy, selected,
+// in the same place among its siblings); OK keeps the changes and the property row
+// shows the new fill.
 TEST_F(EditorTest, ChangeTextDialogCancelRestoresAndOkKeeps) {
+    w_->AddObject("ActAddRect");
     w_->AddObject("ActAddText");
-    auto* text = static_cast<TTextObject*>(w_->Selected());
+    w_->AddObject("ActAddRect");
+    auto* text = static_cast<TTextObject*>(w_->Objects()[1]);
+    w_->Select(text);
+    text->SetRotation(12.345678);
     const std::string before = text->ToText();
     auto edit = [&](const char* button) {
-        WhenModal<TfrmChangeText>([button](TfrmChangeText& d) {
+        WhenModal<TfrmChangeText>([button, text](TfrmChangeText& d) {
+            text->SetRotation(90); // any property, not only what the dialog shows
             d.findChild<QPlainTextEdit*>("txtFontInfo")->setPlainText("Typed text");
             d.FillFonts();
             emit d.findChild<QComboBox*>("cmbFonts")->activated(0);
@@ -123,7 +129,12 @@ TEST_F(EditorTest, ChangeTextDialogCancelRestoresAndOkKeeps) {
         w_->Scene()->onDesignDoubleClick(*text);
     };
     edit("btnFontCancel");
+    text = static_cast<TTextObject*>(w_->Selected());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(w_->Objects()[1], text);
+    EXPECT_EQ(w_->Objects().size(), 3u);
     EXPECT_EQ(text->ToText(), before);
+    EXPECT_EQ(text->Rotation(), 12.345678);
 
     edit("btnFontOk");
     EXPECT_EQ(text->Text(), "Typed text");

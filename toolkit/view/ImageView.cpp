@@ -41,10 +41,10 @@ void TImage32::Changed() {
 
 QRect TImage32::BitmapRectToControl(const TRect& r) const {
     const QRectF b = BitmapRectF();
-    const int left = int(std::floor(b.left() + r.Left * scale_)) - 1;
-    const int top = int(std::floor(b.top() + r.Top * scale_)) - 1;
-    const int right = int(std::ceil(b.left() + r.Right * scale_)) + 1;
-    const int bottom = int(std::ceil(b.top() + r.Bottom * scale_)) + 1;
+    const int left = int(std::floor(b.left() + r.Left * ScaleX())) - 1;
+    const int top = int(std::floor(b.top() + r.Top * ScaleY())) - 1;
+    const int right = int(std::ceil(b.left() + r.Right * ScaleX())) + 1;
+    const int bottom = int(std::ceil(b.top() + r.Bottom * ScaleY())) + 1;
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
@@ -93,8 +93,18 @@ void TImage32::RemoveOverlayStage(int id) {
     update();
 }
 
+double TImage32::ScaleX() const {
+    if (align_ != TViewAlign::Stretch || bitmap_.Width() <= 0) return scale_;
+    return double(ViewportRect().width()) / bitmap_.Width();
+}
+double TImage32::ScaleY() const {
+    if (align_ != TViewAlign::Stretch || bitmap_.Height() <= 0) return scale_;
+    return double(ViewportRect().height()) / bitmap_.Height();
+}
+
 QRectF TImage32::BitmapRectF() const {
     const QRect vp = ViewportRect();
+    if (align_ == TViewAlign::Stretch) return QRectF(vp);
     const double w = std::round(bitmap_.Width() * scale_),
                  h = std::round(bitmap_.Height() * scale_);
     const QPointF off = ScrollOffset();
@@ -116,7 +126,7 @@ QRect TImage32::BitmapRect() const {
 
 QPointF TImage32::ControlToBitmapF(QPointF p) const {
     const QRectF r = BitmapRectF();
-    return {(p.x() - r.left()) / scale_, (p.y() - r.top()) / scale_};
+    return {(p.x() - r.left()) / ScaleX(), (p.y() - r.top()) / ScaleY()};
 }
 QPoint TImage32::ControlToBitmap(QPoint p) const {
     const QPointF b = ControlToBitmapF(QPointF(p));
@@ -124,7 +134,7 @@ QPoint TImage32::ControlToBitmap(QPoint p) const {
 }
 QPointF TImage32::BitmapToControlF(QPointF p) const {
     const QRectF r = BitmapRectF();
-    return {p.x() * scale_ + r.left(), p.y() * scale_ + r.top()};
+    return {p.x() * ScaleX() + r.left(), p.y() * ScaleY() + r.top()};
 }
 QPoint TImage32::BitmapToControl(QPoint p) const {
     const QPointF c = BitmapToControlF(QPointF(p));
@@ -177,9 +187,10 @@ void TImage32::PaintView(QPainter& p) {
         const QRectF target = BitmapRectF();
         const QRectF visible = target & QRectF(ViewportRect());
         if (!visible.isEmpty()) {
-            const QRectF src((visible.left() - target.left()) / scale_,
-                             (visible.top() - target.top()) / scale_, visible.width() / scale_,
-                             visible.height() / scale_);
+            const double sx = ScaleX(), sy = ScaleY();
+            const QRectF src((visible.left() - target.left()) / sx,
+                             (visible.top() - target.top()) / sy, visible.width() / sx,
+                             visible.height() / sy);
             p.setClipRect(ViewportRect(), Qt::IntersectClip);
             p.drawImage(visible, Wrap(bitmap_), src);
         }

@@ -22,7 +22,8 @@ class QScrollBar;
 
 namespace pixmora {
 
-enum class TViewAlign { Center, TopLeft };
+// Stretch fills the view, each axis scaled on its own (the scale is then ignored).
+enum class TViewAlign { Center, TopLeft, Stretch };
 // Display resampling of the bitmap when scaled: nearest shows pixel blocks when zoomed in.
 enum class TViewResampler { Nearest, Linear };
 
@@ -139,6 +140,9 @@ protected:
 
 private:
     void AdoptLayer(std::unique_ptr<TCustomLayer> layer);
+    // Control pixels per bitmap pixel along each axis.
+    double ScaleX() const;
+    double ScaleY() const;
     TViewMouseEvent MakeEvent(QMouseEvent* e, Qt::MouseButton button) const;
 
     TBitmap32 bitmap_;

@@ -43,6 +43,25 @@ TEST(ImageView, MappingRoundsDownToBitmapAndToNearestBack) {
     EXPECT_EQ(v.ControlToBitmap(QPoint(4, 2)), QPoint(1, 0));
 }
 
+TEST(ImageView, StretchFillsTheViewWithEachAxisScaledOnItsOwn) {
+    // The levels dialog's histogram: 256 × 256 shown over a 312 × 60 strip.
+    TImage32 v;
+    v.resize(312, 60);
+    v.SetBitmap(TBitmap32(256, 256, 0xFF000000u));
+    for (int y = 0; y < 256; ++y)
+        v.Bitmap().SetPixel(255, y, 0xFFFF0000u); // the last column red
+    v.SetScale(3);                                // ignored
+    v.SetAlign(TViewAlign::Stretch);
+    EXPECT_EQ(v.BitmapRect(), QRect(0, 0, 312, 60));
+    EXPECT_EQ(v.ControlToBitmap(QPoint(156, 30)), QPoint(128, 128));
+    EXPECT_EQ(v.ControlToBitmapF(QPointF(312, 60)), QPointF(256, 256));
+    EXPECT_EQ(v.BitmapToControl(QPoint(128, 128)), QPoint(156, 30));
+    const QImage shown = Render(v);
+    EXPECT_EQ(At(shown, 311, 30), 0xFFFF0000u);
+    EXPECT_EQ(At(shown, 0, 0), 0xFF000000u);
+    EXPECT_EQ(At(shown, 309, 30), 0xFF000000u); // the last bitmap column is 1.2 pixels wide
+}
+
 TEST(ImageView, StagesPaintInOrderAroundTheBitmapAndLayers) {
     TImage32 v;
     v.resize(40, 30);

@@ -1,6 +1,4 @@
-// The pictures page: symbols from the embedded pack and pictures from the online
-// packs, shown as cells that a double-click adds to the document.
-#include "TfrmPicDesigner.h"
+#include "PicturesPage.h"
 
 #include "AssetPacks.h"
 #include "CellFit.h"
@@ -8,8 +6,8 @@
 #include "Language.h"
 #include "PackSource.h"
 #include "PictureCodec.h"
+#include "QtText.h"
 #include "Resources.h"
-#include "Scene.h"
 #include "SvgPath.h"
 #include "SysUtils.h"
 #include "ZipReader.h"
@@ -19,7 +17,9 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPainter>
+#include <QEvent>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <sstream>
 
@@ -61,7 +61,45 @@ QIcon PictureIcon(const QImage& image, QSize cell, qreal dpr) {
 
 } // namespace
 
-std::vector<std::string> TfrmPicDesigner::OnlinePackNames() {
+TPicturesPage::TPicturesPage(QWidget* parent) : QWidget(parent) {
+    setObjectName("tabAddPic");
+    auto* pv = new QVBoxLayout(this);
+    pv->setContentsMargins(4, 6, 4, 4);
+    pv->setSpacing(6);
+    cmbAddPicture_ = new QComboBox(this);
+    cmbAddPicture_->setObjectName("cmbAddPicture");
+    cmbAddPicture_->setMaxVisibleItems(24);
+    listPictures_ = new QListWidget(this);
+    listPictures_->setObjectName("listPictures");
+    listPictures_->setViewMode(QListView::IconMode);
+    listPictures_->setMovement(QListView::Static);
+    listPictures_->setResizeMode(QListView::Adjust);
+    listPictures_->setUniformItemSizes(true);
+    listPictures_->setSelectionMode(QAbstractItemView::SingleSelection);
+    listPictures_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listPictures_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    listPictures_->setDragEnabled(false);
+    listPictures_->setSpacing(0);
+    listPictures_->viewport()->installEventFilter(this);
+    connect(cmbAddPicture_, &QComboBox::activated, this, [this](int i) { Choose(i); });
+    connect(listPictures_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { AddCell(item); });
+    pv->addWidget(cmbAddPicture_);
+    pv->addWidget(listPictures_, 1);
+}
+
+TPicturesPage::~TPicturesPage() = default;
+
+bool TPicturesPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == listPictures_->viewport() && event->type() == QEvent::Resize) UpdateGrid();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPicturesPage::SetTexts() {
+    if (cmbAddPicture_->count() > 0) cmbAddPicture_->setItemText(0, Q(lang::BTN_ADD_symbol));
+}
+
+std::vector<std::string> TPicturesPage::OnlinePackNames() {
     std::vector<std::string> names;
     auto bytes = FindResource("QRX_GRAPHICS", "bin");
     if (!bytes) return names;
@@ -81,19 +119,19 @@ std::vector<std::string> TfrmPicDesigner::OnlinePackNames() {
     return names;
 }
 
-void TfrmPicDesigner::FillPictureCombo() {
+void TPicturesPage::Fill() {
     cmbAddPicture_->clear();
     cmbAddPicture_->addItem(QString::fromStdString(lang::BTN_ADD_symbol));
     for (const std::string& name : OnlinePackNames())
         cmbAddPicture_->addItem(QString::fromStdString(name));
     cmbAddPicture_->setCurrentIndex(0);
-    ChoosePictureList(0);
+    Choose(0);
 }
 
-void TfrmPicDesigner::ChoosePictureList(int index) {
-    if (PictureListBusy()) return; // a choice made while the list is rebuilt is ignored
+void TPicturesPage::Choose(int index) {
+    if (Busy()) return; // a choice made while the list is rebuilt is ignored
     if (index < 0 || index >= cmbAddPicture_->count()) return;
-    pictureListIndex_ = index;
+    listIndex_ = index;
     cmbAddPicture_->setCurrentIndex(index);
     if (index == 0)
         ShowSymbols();
@@ -101,33 +139,32 @@ void TfrmPicDesigner::ChoosePictureList(int index) {
         ShowPack(cmbAddPicture_->itemText(index).toStdString(), index <= 5);
 }
 
-void TfrmPicDesigner::ShowSymbols() {
+void TPicturesPage::ShowSymbols() {
     listPictures_->clear();
     cellPictures_.clear();
-    auto build = std::make_unique<PictureBuild>();
+    auto build = std::make_unique<TBuild>();
     build->symbols = true;
     build->cell = QSize(48, 48);
     build->paths = ReadSymbolLists();
-    pictureBuild_ = std::move(build);
-    BuildNextPictureCells();
+    build_ = std::move(build);
+    BuildNextCells();
 }
 
-void TfrmPicDesigner::ShowPack(const std::string& name, bool mirrored) {
+void TPicturesPage::ShowPack(const std::string& name, bool mirrored) {
     listPictures_->clear();
     cellPictures_.clear();
     const std::string file = GetDataFolder() + name + ".zip";
     // From the program's own pack folder the pack is copied without asking; only a
     // server source needs the download window.
-    const auto& download = table_.dialogs.downloadPack;
     if (!FetchPack(name + ".zip", [&](const std::string& source, const std::string& target) {
-            return download && download(this, source, target);
+            return downloadPack && downloadPack(window(), source, target);
         })) {
         // Outside the fixed language table: English.
-        SetStatusText(
-            "These pictures are not available: their picture pack is missing or damaged.");
+        if (status)
+            status("These pictures are not available: their picture pack is missing or damaged.");
         return;
     }
-    auto build = std::make_unique<PictureBuild>();
+    auto build = std::make_unique<TBuild>();
     build->symbols = false;
     build->mirrored = mirrored;
     build->cell = QSize(96, 96);
@@ -141,18 +178,18 @@ void TfrmPicDesigner::ShowPack(const std::string& name, bool mirrored) {
         return;
     }
     build->next = 1; // the first entry is the pack's folder
-    pictureBuild_ = std::move(build);
-    BuildNextPictureCells();
+    build_ = std::move(build);
+    BuildNextCells();
 }
 
-void TfrmPicDesigner::BuildNextPictureCells() {
-    PictureBuild* b = pictureBuild_.get();
+void TPicturesPage::BuildNextCells() {
+    TBuild* b = build_.get();
     if (!b) return;
     cmbAddPicture_->setEnabled(false);
     const qreal dpr = listPictures_->devicePixelRatioF();
-    if (pictureCell_ != b->cell) {
-        pictureCell_ = b->cell;
-        UpdatePictureGrid();
+    if (cell_ != b->cell) {
+        cell_ = b->cell;
+        UpdateGrid();
     }
     const QSize iconSize = listPictures_->iconSize();
     const QColor ink = palette().color(QPalette::WindowText);
@@ -200,48 +237,40 @@ void TfrmPicDesigner::BuildNextPictureCells() {
         done = done || b->next >= b->zip->Count();
     }
     if (done) {
-        FinishPictureList();
+        Finish();
         return;
     }
     // The rest on the next turn, so the window keeps answering.
-    QTimer::singleShot(0, this, [this] { BuildNextPictureCells(); });
+    QTimer::singleShot(0, this, [this] { BuildNextCells(); });
 }
 
-void TfrmPicDesigner::UpdatePictureGrid() {
+void TPicturesPage::UpdateGrid() {
     // Three columns whatever the list's width; a cell keeps its height and is drawn
     // at most as wide as its column.
-    if (pictureCell_.isEmpty()) return;
+    if (cell_.isEmpty()) return;
     // The list wraps a cell that would reach its last pixel column, so three cells
     // take a little less than the full width.
     const int columnWidth = std::max(24, (listPictures_->viewport()->width() - 2) / 3);
-    listPictures_->setGridSize(QSize(columnWidth, pictureCell_.height() + 6));
+    listPictures_->setGridSize(QSize(columnWidth, cell_.height() + 6));
     listPictures_->setIconSize(
-        QSize(std::min(pictureCell_.width(), columnWidth - 6), pictureCell_.height()));
+        QSize(std::min(cell_.width(), columnWidth - 6), cell_.height()));
 }
 
-void TfrmPicDesigner::FinishPictureList() {
-    pictureBuild_.reset();
-    cmbAddPicture_->setEnabled(!cropMode_);
+void TPicturesPage::Finish() {
+    build_.reset();
+    cmbAddPicture_->setEnabled(true);
 }
 
-void TfrmPicDesigner::AddPictureCell(QListWidgetItem* item) {
-    if (!item || cropMode_) return;
+void TPicturesPage::AddCell(QListWidgetItem* item) {
+    if (!item) return;
     const QVariant path = item->data(kPathRole);
-    if (path.isValid() && pictureListIndex_ == 0) {
-        AddSymbolPath(path.toString().toStdString());
+    if (path.isValid() && listIndex_ == 0) {
+        if (addSymbol) addSymbol(path.toString().toStdString());
         return;
     }
     const QVariant index = item->data(kPictureRole);
     if (!index.isValid() || index.toInt() < 0 || index.toInt() >= int(cellPictures_.size())) return;
-    const TSceneBitmap& picture = *cellPictures_[std::size_t(index.toInt())];
-    auto* img = editorStore_->Add<TImageObject>();
-    img->SetBitmap(picture);
-    img->SetWrap(TContentWrap::Stretch);
-    img->SetSize(picture.Width(), picture.Height());
-    PlaceRandom(*img, 150);
-    img->SetDesignOutline(0);
-    Select(img);
-    CanvasChanged();
+    if (addPicture) addPicture(*cellPictures_[std::size_t(index.toInt())]);
 }
 
 } // namespace pixmora
