@@ -17,6 +17,8 @@ namespace {
 constexpr int kCacheBits = 16; // 512 KB a thread: in the second-level cache
 constexpr std::uint32_t kFilled = 0x01000000u;
 constexpr std::int64_t kRememberFrom = 1 << 18; // pixels
+// Rows that go straight through the steps after a row where most colours were new.
+constexpr int kDirectRows = 32;
 
 // The low bits of each channel: nearby colours fall into nearby slots, so a region of a
 // photo keeps its slots in the first-level cache.
@@ -56,22 +58,29 @@ void TgmRFNDFilter::Execute(const TBitmap32& source, TBitmap32& dest) const {
     BrightnessShift(ramp, -5);
     Contrast(ramp, 20, chRGB);
 
-    // The ramp's colours by level, per channel: a table lookup keeps the other channels.
+    // The ramp's colours by level, per channel: as byte tables for whole rows, and as
+    // pixels for single colours (a lookup keeps the other channels).
     std::array<TColor32, 256> red, green, blue;
+    TgmGimpLut::Table redT, greenT, blueT;
     for (int i = 0; i < 256; ++i) {
         const TColor32 c = ramp.Pixel(i, 0);
         red[std::size_t(i)] = c & 0x00FF0000u;
         green[std::size_t(i)] = c & 0x0000FF00u;
         blue[std::size_t(i)] = c & 0x000000FFu;
+        redT[std::size_t(i)] = RedComponent(c);
+        greenT[std::size_t(i)] = GreenComponent(c);
+        blueT[std::size_t(i)] = BlueComponent(c);
     }
     // Then the two saturation steps. The whole filter is a function of the source colour,
     // and photos repeat colours a lot nearby: each thread keeps the results of the colours
     // it met in a small direct-mapped cache, and only the others go through the steps,
-    // packed together so the kernels still run full vectors.
+    // packed together so the kernel still runs full vectors. Where most colours are new
+    // (fine noise on each channel) the cache costs more than it saves, and the following
+    // rows go straight through.
     if (dest.Width() != source.Width() || dest.Height() != source.Height())
         dest.SetSize(source.Width(), source.Height());
-    // Built once: 2 MB that turn each saturation step into a hue and three table reads.
-    static const pixelkernels::HlsSaturationTable saturation(15);
+    // Built once: 8 MB that turn both saturation steps into a hue and two table reads.
+    static const pixelkernels::HlsSaturationTwiceTable saturation(15);
     const int w = source.Width();
     // Small pictures do not repay clearing the memory.
     const bool remember = source.PixelCount() >= kRememberFrom;
@@ -80,6 +89,7 @@ void TgmRFNDFilter::Execute(const TBitmap32& source, TBitmap32& dest) const {
         std::vector<std::uint64_t> cache;
         std::vector<TColor32> missed, colours;
         std::vector<int> at;
+        int direct = 0; // rows left to go straight through
     };
     ParallelRows(
         source.Height(), w,
@@ -91,14 +101,10 @@ void TgmRFNDFilter::Execute(const TBitmap32& source, TBitmap32& dest) const {
         [&](int y, Scratch& scratch) {
             const TColor32* in = source.ScanLine(y);
             TColor32* out = dest.ScanLine(y);
-            if (!remember) {
-                for (int x = 0; x < w; ++x) {
-                    const TColor32 c = in[x];
-                    out[x] = (c & 0xFF000000u) | red[(c >> 16) & 255] | green[(c >> 8) & 255] |
-                             blue[c & 255];
-                }
-                pixelkernels::SaturateHlsRow(saturation, out, out, w);
-                pixelkernels::SaturateHlsRow(saturation, out, out, w);
+            if (!remember || scratch.direct > 0) {
+                if (remember) --scratch.direct;
+                ApplyLutRow(redT, greenT, blueT, in, in, out, std::size_t(w));
+                pixelkernels::SaturateHlsTwiceRow(saturation, out, out, w);
                 return;
             }
             scratch.missed.resize(std::size_t(w));
@@ -120,13 +126,13 @@ void TgmRFNDFilter::Execute(const TBitmap32& source, TBitmap32& dest) const {
                 out[x] = (c & 0xFF000000u) | std::uint32_t(e);
                 misses += std::uint32_t(e >> 32) != ((c & 0x00FFFFFFu) | kFilled);
             }
-            pixelkernels::SaturateHlsRow(saturation, missed, missed, misses);
-            pixelkernels::SaturateHlsRow(saturation, missed, missed, misses);
+            pixelkernels::SaturateHlsTwiceRow(saturation, missed, missed, misses);
             for (int i = 0; i < misses; ++i) {
                 const TColor32 c = colours[i];
                 out[at[i]] = (c & 0xFF000000u) | missed[i];
                 cache[CacheSlot(c)] = std::uint64_t((c & 0x00FFFFFFu) | kFilled) << 32 | missed[i];
             }
+            if (2 * misses > w) scratch.direct = kDirectRows;
         });
     dest.Changed();
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,35 @@ TEST(HlsSaturation, EqualsTheRoundTripForEveryColour) {
     simd::SetLevel("best");
 }
 
+// Both of the film's saturation steps by one table: every colour at each instruction set,
+// rows of 65539 pixels so each set's scalar end runs too. Other shifts must fit the
+// table's layout as well.
+TEST(HlsSaturation, TwiceEqualsTwoRoundTripsForEveryColour) {
+    const pixelkernels::HlsSaturationTwiceTable table(15);
+    ASSERT_TRUE(table.Exact());
+    const std::vector<std::string> sets = test::SimdLevelsToTest();
+    std::vector<TColor32> row(65539), out(row.size()), want(row.size());
+    for (int r = 0; r < 256; ++r) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            row[i] = Color32(r, int(i >> 8) & 255, int(i & 255), int(i * 7) & 255);
+            want[i] = Reference(Reference(row[i], 15), 15);
+        }
+        for (const std::string& set : sets) {
+            simd::SetLevel(set.c_str());
+            pixelkernels::SaturateHlsTwiceRow(table, row.data(), out.data(), int(row.size()));
+            for (std::size_t i = 0; i < row.size(); ++i)
+                if (out[i] != want[i]) {
+                    simd::SetLevel("best");
+                    FAIL() << set << " colour " << std::hex << row[i] << " gives " << out[i]
+                           << " not " << want[i];
+                }
+        }
+    }
+    simd::SetLevel("best");
+    for (int ds : {-40, 1, 100})
+        EXPECT_TRUE(pixelkernels::HlsSaturationTwiceTable(ds).Exact()) << ds;
+}
+
 // The film remembers the result of each colour it met: a picture made of a few colours,
 // among them colours that share their low bits (and so a place in that memory) and the
 // same colour with other alphas, must still give each pixel what it gives alone.
@@ -79,6 +109,32 @@ TEST(ReversalFilm, RepeatedAndLookalikeColoursKeepTheirOwnResult) {
     TBitmap32 same = image;
     testimg::WithThreads(2, [&] { TgmRFNDFilter().Execute(same, same); });
     EXPECT_TRUE(same == want);
+}
+
+// A picture of bands of noise (nearly every colour new) and bands of a few colours: the
+// film switches between remembering and going straight through, and every row must still
+// equal the row filtered alone (too small to be remembered).
+TEST(ReversalFilm, NoisyAndRepetitiveBandsEqualTheirRowsAlone) {
+    TBitmap32 image(700, 600);
+    std::uint32_t seed = 5;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const bool noisy = (y / 50) % 2 == 0;
+            image.SetPixel(x, y, noisy ? seed >> 4 | seed << 28 : Color32(x / 100 * 30, 90, 200));
+        }
+    TBitmap32 want(image.Width(), image.Height());
+    for (int y = 0; y < image.Height(); ++y) {
+        TBitmap32 row(image.Width(), 1), out;
+        std::copy_n(image.ScanLine(y), image.Width(), row.ScanLine(0));
+        TgmRFNDFilter().Execute(row, out);
+        std::copy_n(out.ScanLine(0), image.Width(), want.ScanLine(y));
+    }
+    for (int threads : {1, 2}) {
+        TBitmap32 same = image;
+        testimg::WithThreads(threads, [&] { TgmRFNDFilter().Execute(same, same); });
+        EXPECT_TRUE(same == want) << threads;
+    }
 }
 
 } // namespace
