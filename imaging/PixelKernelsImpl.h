@@ -787,6 +787,26 @@ inline VU LoadWords(const std::uint32_t* table, VI index) {
     return r;
 }
 
+// HlsHue in whole numbers: 60·|n|/d rounded is (120·|n| + d) div 2d, exact in float, and
+// the double steps round the same way wherever the quotient is not a tie (k − ½). Ties
+// are rare but not negligible: a vector with one takes the double steps.
+inline VI HlsHueByIntegers(VI ri, VI gi, VI bi, VI mx, VI mn) {
+    const VI redMax = ri == mx, greenMax = (gi == mx) & ~redMax, grey = mx == mn;
+    const VI n = redMax ? gi - bi : (greenMax ? bi - ri : ri - gi);
+    const VI d = grey ? Splat<VI>(1) : mx - mn;
+    const VI top = 120 * (n < 0 ? -n : n) + d;
+    const VI k = DivSmall(top, 2 * d);
+    const VI tie = (k * 2 * d == top) & ~grey;
+    bool anyTie = false;
+    for (int i = 0; i < kLanes; ++i)
+        anyTie |= tie[i] != 0;
+    if (anyTie) return HlsHue(ri, gi, bi, mx, mn);
+    // Red largest: a negative hue wraps before it is rounded.
+    const VI signedK = n < 0 ? -k : k;
+    const VI hue = redMax ? (n < 0 ? 360 - k : k) : signedK + (greenMax ? 120 : 240);
+    return grey ? VI{} : hue;
+}
+
 void SaturateHlsTwiceRow(const HlsSaturationTwiceTable& table, const TColor32* src, TColor32* dst,
                          int n) {
     const std::uint32_t* entries = table.Entries();
@@ -799,7 +819,7 @@ void SaturateHlsTwiceRow(const HlsSaturationTwiceTable& table, const TColor32* s
         const VU p = Load<VU>(src + i);
         const VI ri = Channel(p, 16), gi = Channel(p, 8), bi = Channel(p, 0);
         const VI mx = Max(Max(ri, gi), bi), mn = Min(Min(ri, gi), bi);
-        const VI hue = HlsHue(ri, gi, bi, mx, mn);
+        const VI hue = HlsHueByIntegers(ri, gi, bi, mx, mn);
         // The sector of the hue (hue div 60; 360 is hue 0) says which channel gets m2, m1
         // and the ramp, two bits each per sector in kM2, kM1 and kRamp; the ramp position
         // climbs in even sectors and falls in odd ones.
