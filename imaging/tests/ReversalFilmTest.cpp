@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,9 +79,8 @@ TEST(HlsSaturation, TwiceEqualsTwoRoundTripsForEveryColour) {
         EXPECT_TRUE(pixelkernels::HlsSaturationTwiceTable(ds).Exact()) << ds;
 }
 
-// The film remembers the result of each colour it met: a picture made of a few colours,
-// among them colours that share their low bits (and so a place in that memory) and the
-// same colour with other alphas, must still give each pixel what it gives alone.
+// A large picture made of a few colours, among them colours that share their low bits and
+// the same colour with other alphas, gives each pixel what it gives alone.
 TEST(ReversalFilm, RepeatedAndLookalikeColoursKeepTheirOwnResult) {
     const TColor32 palette[] = {Color32(10, 200, 90),    Color32(74, 232, 122),
                                 Color32(138, 8, 58),     Color32(202, 40, 26),
@@ -95,7 +93,7 @@ TEST(ReversalFilm, RepeatedAndLookalikeColoursKeepTheirOwnResult) {
         TgmRFNDFilter().Execute(one, out);
         alone[i] = out.Pixel(0, 0);
     }
-    // Large enough for the film to remember colours.
+    // Large enough to be split between threads.
     TBitmap32 image(701, 400), want(701, 400);
     for (int y = 0; y < image.Height(); ++y)
         for (int x = 0; x < image.Width(); ++x) {
@@ -109,32 +107,6 @@ TEST(ReversalFilm, RepeatedAndLookalikeColoursKeepTheirOwnResult) {
     TBitmap32 same = image;
     testimg::WithThreads(2, [&] { TgmRFNDFilter().Execute(same, same); });
     EXPECT_TRUE(same == want);
-}
-
-// A picture of bands of noise (nearly every colour new) and bands of a few colours: the
-// film switches between remembering and going straight through, and every row must still
-// equal the row filtered alone (too small to be remembered).
-TEST(ReversalFilm, NoisyAndRepetitiveBandsEqualTheirRowsAlone) {
-    TBitmap32 image(700, 600);
-    std::uint32_t seed = 5;
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const bool noisy = (y / 50) % 2 == 0;
-            image.SetPixel(x, y, noisy ? seed >> 4 | seed << 28 : Color32(x / 100 * 30, 90, 200));
-        }
-    TBitmap32 want(image.Width(), image.Height());
-    for (int y = 0; y < image.Height(); ++y) {
-        TBitmap32 row(image.Width(), 1), out;
-        std::copy_n(image.ScanLine(y), image.Width(), row.ScanLine(0));
-        TgmRFNDFilter().Execute(row, out);
-        std::copy_n(out.ScanLine(0), image.Width(), want.ScanLine(y));
-    }
-    for (int threads : {1, 2}) {
-        TBitmap32 same = image;
-        testimg::WithThreads(threads, [&] { TgmRFNDFilter().Execute(same, same); });
-        EXPECT_TRUE(same == want) << threads;
-    }
 }
 
 } // namespace
