@@ -112,6 +112,36 @@ void BM_Filter_ReversalFilm(benchmark::State& state) {
     InPlace(state, [](TBitmap32& b) { TgmRFNDFilter().Execute(b, b); });
 }
 
+// The photo with its own noise on each channel: hardly a colour repeats nearby.
+const TBitmap32& NoisyPhoto() {
+    static const TBitmap32 image = [] {
+        TBitmap32 b = Photo();
+        std::uint32_t seed = 777;
+        TColor32* p = b.Bits();
+        for (std::size_t i = 0; i < b.PixelCount(); ++i) {
+            TColor32 c = p[i] & 0xFF000000u;
+            for (int shift : {16, 8, 0}) {
+                seed = seed * 1664525u + 1013904223u;
+                const int v = int((p[i] >> shift) & 255) + int(seed >> 28) - 8;
+                c |= std::uint32_t(v < 0 ? 0 : v > 255 ? 255 : v) << shift;
+            }
+            p[i] = c;
+        }
+        return b;
+    }();
+    return image;
+}
+
+void BM_Filter_ReversalFilmNoisy(benchmark::State& state) {
+    TBitmap32 image = NoisyPhoto();
+    for (auto _ : state) {
+        std::memcpy(image.Bits(), NoisyPhoto().Bits(), NoisyPhoto().PixelCount() * 4);
+        TgmRFNDFilter().Execute(image, image);
+        benchmark::DoNotOptimize(image.Bits());
+    }
+    Items(state);
+}
+
 void BM_Filter_ApplyImage(benchmark::State& state) {
     TgmApplyImage t;
     t.SetBlendMode(3);
@@ -217,6 +247,7 @@ FILTER_BENCH(BM_Filter_Sharpen)->Arg(0);
 FILTER_BENCH(BM_Filter_UnsharpMask);
 FILTER_BENCH(BM_Filter_HighPass);
 FILTER_BENCH(BM_Filter_ReversalFilm);
+FILTER_BENCH(BM_Filter_ReversalFilmNoisy);
 FILTER_BENCH(BM_Filter_ApplyImage);
 FILTER_BENCH(BM_Filter_Cartoon);
 

@@ -77,6 +77,11 @@ void SaturateHlsRow(const HlsSaturationTable& table, const TColor32* src, TColor
     PIXMORA_DISPATCH(SaturateHlsRow, table, src, dst, n);
 }
 
+void SaturateHlsTwiceRow(const HlsSaturationTwiceTable& table, const TColor32* src, TColor32* dst,
+                         int n) {
+    PIXMORA_DISPATCH(SaturateHlsTwiceRow, table, src, dst, n);
+}
+
 #undef PIXMORA_DISPATCH
 
 HlsSaturationTable::HlsSaturationTable(int ds)
@@ -113,6 +118,67 @@ HlsSaturationTable::HlsSaturationTable(int ds)
         }
         hues_[std::size_t(h)] = code;
     }
+}
+
+HlsSaturationTwiceTable::HlsSaturationTwiceTable(int ds)
+    : ds_(ds), entries_(std::size_t(256 * 257 / 2) * kRowEntries) {
+    // Each pair's first-step colours at every hue come from the one-step tables; the
+    // vector round trip gives their second step.
+    const HlsSaturationTable once(ds);
+    std::copy_n(once.Hues(), hues_.size(), hues_.begin());
+    std::array<TColor32, 360> first, second;
+    const std::uint8_t* pair = once.Pairs();
+    std::uint32_t* row = entries_.data();
+    for (int k = 0; k < 256 * 257 / 2;
+         ++k, pair += HlsSaturationTable::kPairBytes, row += kRowEntries) {
+        for (int h = 0; h < 360; ++h) {
+            const std::uint32_t code = hues_[std::size_t(h)];
+            first[std::size_t(h)] = 0xFF000000u | std::uint32_t(pair[0]) << ((code >> 8) & 0xFF) |
+                                    std::uint32_t(pair[1]) << ((code >> 16) & 0xFF) |
+                                    std::uint32_t(pair[2 + (code & 0xFF)]) << (code >> 24);
+        }
+        HlsRow(first.data(), nullptr, first.data(), second.data(), 360, 0, 0, ds);
+        // By ramp position and sector: the ramp byte (-1 where no hue has them).
+        int ramp[61][6];
+        std::fill(&ramp[0][0], &ramp[0][0] + 61 * 6, -1);
+        int m2 = -1, m1 = -1;
+        for (int h = 0; h < 360; ++h) {
+            const std::uint32_t code = hues_[std::size_t(h)], c = second[std::size_t(h)];
+            const int a = int(c >> ((code >> 8) & 0xFF)) & 0xFF;
+            const int b = int(c >> ((code >> 16) & 0xFF)) & 0xFF;
+            if (m2 < 0) m2 = a, m1 = b;
+            exact_ = exact_ && a == m2 && b == m1;
+            ramp[code & 0xFF][h / 60] = int(c >> (code >> 24)) & 0xFF;
+        }
+        for (int t = 0; t <= 60; ++t) {
+            int* f = ramp[t];
+            for (int s = 1; s < 6; ++s)
+                if (f[s] < 0) f[s] = f[s - 1];
+            if (f[0] < 0) f[0] = f[1];
+            int from = 7;
+            for (int s = 1; s < 6 && from == 7; ++s)
+                if (f[s] != f[0]) from = s;
+            const int delta = from < 7 ? f[from] - f[0] : 0;
+            for (int s = from; s < 6; ++s)
+                exact_ = exact_ && f[s] == f[from];
+            exact_ = exact_ && delta >= -16 && delta < 16;
+            row[t] = std::uint32_t(f[0]) | std::uint32_t(from | (delta + 16) << 3) << 8 |
+                     std::uint32_t(m2) << 16 | std::uint32_t(m1) << 24;
+        }
+    }
+}
+
+TColor32 HlsSaturationTwiceTable::Apply(TColor32 c) const {
+    const int r = RedComponent(c), g = GreenComponent(c), b = BlueComponent(c);
+    const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
+    const int h = ColorToHLS(c).h;
+    const std::uint32_t code = hues_[std::size_t(h)];
+    const std::uint32_t e =
+        entries_[std::size_t(mx * (mx + 1) / 2 + mn) * kRowEntries + (code & 0xFF)];
+    const int sector = h == 360 ? 0 : h / 60;
+    const int ramp = int(e & 0xFF) + (sector >= int((e >> 8) & 7) ? int((e >> 11) & 31) - 16 : 0);
+    return (c & 0xFF000000u) | ((e >> 16) & 0xFF) << ((code >> 8) & 0xFF) |
+           (e >> 24) << ((code >> 16) & 0xFF) | std::uint32_t(ramp) << (code >> 24);
 }
 
 } // namespace pixmora::pixelkernels

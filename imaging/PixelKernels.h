@@ -83,4 +83,32 @@ private:
 // is computed per pixel. src may equal dst.
 void SaturateHlsRow(const HlsSaturationTable& table, const TColor32* src, TColor32* dst, int n);
 
+// Two saturation steps by ds in one table. The first step's result depends only on the
+// (max, min) pair and the hue, and so does the second's: per pair and ramp position t the
+// table holds the bytes the second step gives to the first step's m2, m1 and ramp
+// channels. Where the second step's hue rounds differently by the sector the first hue
+// lies in, the ramp byte changes from sector `from` on by `delta`.
+class HlsSaturationTwiceTable {
+public:
+    explicit HlsSaturationTwiceTable(int ds);
+    int Shift() const { return ds_; }
+    // Whether every colour's two steps fit the layout below (they do for the shifts tried).
+    bool Exact() const { return exact_; }
+    // kRowEntries per pair at index max·(max + 1)/2 + min, one per ramp position 0…60:
+    // ramp byte, from | (delta + 16) << 3, m2 byte, m1 byte.
+    static constexpr int kRowEntries = 64;
+    const std::uint32_t* Entries() const { return entries_.data(); }
+    // One colour by the tables, alpha kept.
+    TColor32 Apply(TColor32 c) const;
+
+private:
+    int ds_;
+    bool exact_ = true;
+    std::vector<std::uint32_t> entries_;
+    std::array<std::uint32_t, 361> hues_; // as HlsSaturationTable has them
+};
+// HlsRow with ds applied twice, by those tables. src may equal dst.
+void SaturateHlsTwiceRow(const HlsSaturationTwiceTable& table, const TColor32* src, TColor32* dst,
+                         int n);
+
 } // namespace pixmora::pixelkernels

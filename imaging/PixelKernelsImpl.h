@@ -740,6 +740,20 @@ inline VD Div255(VD x) {
     return q + (x - q * 255.0) * (1.0 / 255.0);
 }
 
+// The hue as ColorToHLS has it, on channel / 255 (mx and mn: the largest and smallest).
+inline VI HlsHue(VI ri, VI gi, VI bi, VI mx, VI mn) {
+    const VD r = Div255(ToDouble(ri)), g = Div255(ToDouble(gi)), b = Div255(ToDouble(bi));
+    const VI redMax = ri == mx, greenMax = (gi == mx) & ~redMax, grey = mx == mn;
+    const VL redW = Wide(redMax), greenW = Wide(greenMax);
+    const VD num = redW ? g - b : (greenW ? b - r : r - g);
+    const VD d = Wide(grey) ? Splat<VD>(1.0) : Max(r, g, b) - Min(r, g, b);
+    VD h = 60.0 * num / d;
+    h = redW ? h : h + (greenW ? Splat<VD>(120.0) : Splat<VD>(240.0));
+    h = h < 0.0 ? h + 360.0 : h;
+    const VI hue = __builtin_convertvector((h + 6755399441055744.0) - 6755399441055744.0, VI);
+    return grey ? VI{} : hue;
+}
+
 void SaturateHlsRow(const HlsSaturationTable& table, const TColor32* src, TColor32* dst, int n) {
     const std::uint8_t* pairs = table.Pairs();
     const std::uint8_t* hues = reinterpret_cast<const std::uint8_t*>(table.Hues());
@@ -748,17 +762,7 @@ void SaturateHlsRow(const HlsSaturationTable& table, const TColor32* src, TColor
         const VU p = Load<VU>(src + i);
         const VI ri = Channel(p, 16), gi = Channel(p, 8), bi = Channel(p, 0);
         const VI mx = Max(Max(ri, gi), bi), mn = Min(Min(ri, gi), bi);
-        // The hue as ColorToHLS has it, on channel / 255.
-        const VD r = Div255(ToDouble(ri)), g = Div255(ToDouble(gi)), b = Div255(ToDouble(bi));
-        const VI redMax = ri == mx, greenMax = (gi == mx) & ~redMax, grey = mx == mn;
-        const VL redW = Wide(redMax), greenW = Wide(greenMax);
-        const VD num = redW ? g - b : (greenW ? b - r : r - g);
-        const VD d = Wide(grey) ? Splat<VD>(1.0) : Max(r, g, b) - Min(r, g, b);
-        VD h = 60.0 * num / d;
-        h = redW ? h : h + (greenW ? Splat<VD>(120.0) : Splat<VD>(240.0));
-        h = h < 0.0 ? h + 360.0 : h;
-        VI hue = __builtin_convertvector((h + 6755399441055744.0) - 6755399441055744.0, VI);
-        hue = grey ? VI{} : hue;
+        const VI hue = HlsHue(ri, gi, bi, mx, mn);
         const VU code = GatherWords<kVectorBytes>(hues, hue * 4);
         const VI at = (((mx * (mx + 1)) >> 1) + mn) * HlsSaturationTable::kPairBytes;
         const VU ends = GatherWords<kVectorBytes>(pairs, at);
@@ -772,4 +776,67 @@ void SaturateHlsRow(const HlsSaturationTable& table, const TColor32* src, TColor
         dst[i] =
             HLSToColor(AlphaComponent(src[i]), x.h, x.l, ClampRange(x.s + table.Shift(), 1, 255));
     }
+}
+
+// Words of a table by separate loads: here a gather instruction costs more than its
+// loads do.
+inline VU LoadWords(const std::uint32_t* table, VI index) {
+    VU r;
+    for (int i = 0; i < kLanes; ++i)
+        r[i] = table[index[i]];
+    return r;
+}
+
+// HlsHue in whole numbers: 60·|n|/d rounded is (120·|n| + d) div 2d, exact in float, and
+// the double steps round the same way wherever the quotient is not a tie (k − ½). Ties
+// are rare but not negligible: a vector with one takes the double steps.
+inline VI HlsHueByIntegers(VI ri, VI gi, VI bi, VI mx, VI mn) {
+    const VI redMax = ri == mx, greenMax = (gi == mx) & ~redMax, grey = mx == mn;
+    const VI n = redMax ? gi - bi : (greenMax ? bi - ri : ri - gi);
+    const VI d = grey ? Splat<VI>(1) : mx - mn;
+    const VI top = 120 * (n < 0 ? -n : n) + d;
+    const VI k = DivSmall(top, 2 * d);
+    const VI tie = (k * 2 * d == top) & ~grey;
+    bool anyTie = false;
+    for (int i = 0; i < kLanes; ++i)
+        anyTie |= tie[i] != 0;
+    if (anyTie) return HlsHue(ri, gi, bi, mx, mn);
+    // Red largest: a negative hue wraps before it is rounded.
+    const VI signedK = n < 0 ? -k : k;
+    const VI hue = redMax ? (n < 0 ? 360 - k : k) : signedK + (greenMax ? 120 : 240);
+    return grey ? VI{} : hue;
+}
+
+void SaturateHlsTwiceRow(const HlsSaturationTwiceTable& table, const TColor32* src, TColor32* dst,
+                         int n) {
+    const std::uint32_t* entries = table.Entries();
+    // Channel (blue 0, green 1, red 2) by sector 0…5.
+    const VU kM2 = Splat<VU>(2u | 1u << 2 | 1u << 4 | 0u << 6 | 0u << 8 | 2u << 10);
+    const VU kM1 = Splat<VU>(0u | 0u << 2 | 2u << 4 | 2u << 6 | 1u << 8 | 1u << 10);
+    const VU kRamp = Splat<VU>(1u | 2u << 2 | 0u << 4 | 1u << 6 | 2u << 8 | 0u << 10);
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const VU p = Load<VU>(src + i);
+        const VI ri = Channel(p, 16), gi = Channel(p, 8), bi = Channel(p, 0);
+        const VI mx = Max(Max(ri, gi), bi), mn = Min(Min(ri, gi), bi);
+        const VI hue = HlsHueByIntegers(ri, gi, bi, mx, mn);
+        // The sector of the hue (hue div 60; 360 is hue 0) says which channel gets m2, m1
+        // and the ramp, two bits each per sector in kM2, kM1 and kRamp; the ramp position
+        // climbs in even sectors and falls in odd ones.
+        VI sector = (hue * 1093) >> 16;
+        const VI within = hue - sector * 60;
+        sector = sector == 6 ? VI{} : sector;
+        const VI t = (sector & 1) != 0 ? 60 - within : within;
+        const VU twice = (VU)(sector * 2);
+        const VU m2At = ((kM2 >> twice) & 3) << 3, m1At = ((kM1 >> twice) & 3) << 3,
+                 rampAt = ((kRamp >> twice) & 3) << 3;
+        const VI row = ((mx * (mx + 1)) >> 1) + mn;
+        const VU e = LoadWords(entries, row * HlsSaturationTwiceTable::kRowEntries + t);
+        const VI delta = (VI)((e >> 11) & 31) - 16;
+        const VI ramp = (VI)(e & 0xFF) + (sector >= (VI)((e >> 8) & 7) ? delta : VI{});
+        Store(dst + i, (p & 0xFF000000u) | (((e >> 16) & 0xFF) << m2At) | ((e >> 24) << m1At) |
+                           ((VU)ramp << rampAt));
+    }
+    for (; i < n; ++i)
+        dst[i] = table.Apply(src[i]);
 }

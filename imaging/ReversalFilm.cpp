@@ -1,30 +1,15 @@
 #include "ReversalFilm.h"
 
 #include "Levels.h"
+#include "Lut.h"
 #include "ParallelRows.h"
 #include "PixelKernels.h"
 #include "PixelOps.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <vector>
 
 namespace pixmora {
-
-namespace {
-
-constexpr int kCacheBits = 16; // 512 KB a thread: in the second-level cache
-constexpr std::uint32_t kFilled = 0x01000000u;
-constexpr std::int64_t kRememberFrom = 1 << 18; // pixels
-
-// The low bits of each channel: nearby colours fall into nearby slots, so a region of a
-// photo keeps its slots in the first-level cache.
-inline std::uint32_t CacheSlot(TColor32 c) {
-    return ((c >> 6) & 0xFC00u) | ((c >> 3) & 0x03E0u) | (c & 0x001Fu);
-}
-
-} // namespace
 
 void TgmRFNDFilter::Execute(const TBitmap32& source, TBitmap32& dest) const {
     if (source.Empty()) return;
@@ -56,78 +41,25 @@ void TgmRFNDFilter::Execute(const TBitmap32& source, TBitmap32& dest) const {
     BrightnessShift(ramp, -5);
     Contrast(ramp, 20, chRGB);
 
-    // The ramp's colours by level, per channel: a table lookup keeps the other channels.
-    std::array<TColor32, 256> red, green, blue;
+    // The ramp's levels per channel, for the byte-table row kernel.
+    TgmGimpLut::Table red, green, blue;
     for (int i = 0; i < 256; ++i) {
         const TColor32 c = ramp.Pixel(i, 0);
-        red[std::size_t(i)] = c & 0x00FF0000u;
-        green[std::size_t(i)] = c & 0x0000FF00u;
-        blue[std::size_t(i)] = c & 0x000000FFu;
+        red[std::size_t(i)] = RedComponent(c);
+        green[std::size_t(i)] = GreenComponent(c);
+        blue[std::size_t(i)] = BlueComponent(c);
     }
-    // Then the two saturation steps. The whole filter is a function of the source colour,
-    // and photos repeat colours a lot nearby: each thread keeps the results of the colours
-    // it met in a small direct-mapped cache, and only the others go through the steps,
-    // packed together so the kernels still run full vectors.
+    // Then both saturation steps at once.
     if (dest.Width() != source.Width() || dest.Height() != source.Height())
         dest.SetSize(source.Width(), source.Height());
-    // Built once: 2 MB that turn each saturation step into a hue and three table reads.
-    static const pixelkernels::HlsSaturationTable saturation(15);
+    // Built once: 8 MB that turn both saturation steps into a hue and one table read.
+    static const pixelkernels::HlsSaturationTwiceTable saturation(15);
     const int w = source.Width();
-    // Small pictures do not repay clearing the memory.
-    const bool remember = source.PixelCount() >= kRememberFrom;
-    struct Scratch {
-        // Entry: (colour | kFilled) << 32 | result; zero is empty.
-        std::vector<std::uint64_t> cache;
-        std::vector<TColor32> missed, colours;
-        std::vector<int> at;
-    };
-    ParallelRows(
-        source.Height(), w,
-        [&] {
-            Scratch s;
-            if (remember) s.cache.resize(std::size_t(1) << kCacheBits);
-            return s;
-        },
-        [&](int y, Scratch& scratch) {
-            const TColor32* in = source.ScanLine(y);
-            TColor32* out = dest.ScanLine(y);
-            if (!remember) {
-                for (int x = 0; x < w; ++x) {
-                    const TColor32 c = in[x];
-                    out[x] = (c & 0xFF000000u) | red[(c >> 16) & 255] | green[(c >> 8) & 255] |
-                             blue[c & 255];
-                }
-                pixelkernels::SaturateHlsRow(saturation, out, out, w);
-                pixelkernels::SaturateHlsRow(saturation, out, out, w);
-                return;
-            }
-            scratch.missed.resize(std::size_t(w));
-            scratch.colours.resize(std::size_t(w));
-            scratch.at.resize(std::size_t(w));
-            std::uint64_t* cache = scratch.cache.data();
-            TColor32* missed = scratch.missed.data();
-            TColor32* colours = scratch.colours.data();
-            int* at = scratch.at.data();
-            // Without branches: every pixel takes its slot's result and is noted as missed;
-            // only a miss advances the list, and its pixel is written again below.
-            int misses = 0;
-            for (int x = 0; x < w; ++x) {
-                const TColor32 c = in[x];
-                const std::uint64_t e = cache[CacheSlot(c)];
-                missed[misses] = red[(c >> 16) & 255] | green[(c >> 8) & 255] | blue[c & 255];
-                colours[misses] = c;
-                at[misses] = x;
-                out[x] = (c & 0xFF000000u) | std::uint32_t(e);
-                misses += std::uint32_t(e >> 32) != ((c & 0x00FFFFFFu) | kFilled);
-            }
-            pixelkernels::SaturateHlsRow(saturation, missed, missed, misses);
-            pixelkernels::SaturateHlsRow(saturation, missed, missed, misses);
-            for (int i = 0; i < misses; ++i) {
-                const TColor32 c = colours[i];
-                out[at[i]] = (c & 0xFF000000u) | missed[i];
-                cache[CacheSlot(c)] = std::uint64_t((c & 0x00FFFFFFu) | kFilled) << 32 | missed[i];
-            }
-        });
+    ParallelRows(source.Height(), w, [&](int y) {
+        TColor32* out = dest.ScanLine(y);
+        ApplyLutRow(red, green, blue, source.ScanLine(y), source.ScanLine(y), out, std::size_t(w));
+        pixelkernels::SaturateHlsTwiceRow(saturation, out, out, w);
+    });
     dest.Changed();
 }
 

@@ -50,9 +50,37 @@ TEST(HlsSaturation, EqualsTheRoundTripForEveryColour) {
     simd::SetLevel("best");
 }
 
-// The film remembers the result of each colour it met: a picture made of a few colours,
-// among them colours that share their low bits (and so a place in that memory) and the
-// same colour with other alphas, must still give each pixel what it gives alone.
+// Both of the film's saturation steps by one table: every colour at each instruction set,
+// rows of 65539 pixels so each set's scalar end runs too. Other shifts must fit the
+// table's layout as well.
+TEST(HlsSaturation, TwiceEqualsTwoRoundTripsForEveryColour) {
+    const pixelkernels::HlsSaturationTwiceTable table(15);
+    ASSERT_TRUE(table.Exact());
+    const std::vector<std::string> sets = test::SimdLevelsToTest();
+    std::vector<TColor32> row(65539), out(row.size()), want(row.size());
+    for (int r = 0; r < 256; ++r) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            row[i] = Color32(r, int(i >> 8) & 255, int(i & 255), int(i * 7) & 255);
+            want[i] = Reference(Reference(row[i], 15), 15);
+        }
+        for (const std::string& set : sets) {
+            simd::SetLevel(set.c_str());
+            pixelkernels::SaturateHlsTwiceRow(table, row.data(), out.data(), int(row.size()));
+            for (std::size_t i = 0; i < row.size(); ++i)
+                if (out[i] != want[i]) {
+                    simd::SetLevel("best");
+                    FAIL() << set << " colour " << std::hex << row[i] << " gives " << out[i]
+                           << " not " << want[i];
+                }
+        }
+    }
+    simd::SetLevel("best");
+    for (int ds : {-40, 1, 100})
+        EXPECT_TRUE(pixelkernels::HlsSaturationTwiceTable(ds).Exact()) << ds;
+}
+
+// A large picture made of a few colours, among them colours that share their low bits and
+// the same colour with other alphas, gives each pixel what it gives alone.
 TEST(ReversalFilm, RepeatedAndLookalikeColoursKeepTheirOwnResult) {
     const TColor32 palette[] = {Color32(10, 200, 90),    Color32(74, 232, 122),
                                 Color32(138, 8, 58),     Color32(202, 40, 26),
@@ -65,7 +93,7 @@ TEST(ReversalFilm, RepeatedAndLookalikeColoursKeepTheirOwnResult) {
         TgmRFNDFilter().Execute(one, out);
         alone[i] = out.Pixel(0, 0);
     }
-    // Large enough for the film to remember colours.
+    // Large enough to be split between threads.
     TBitmap32 image(701, 400), want(701, 400);
     for (int y = 0; y < image.Height(); ++y)
         for (int x = 0; x < image.Width(); ++x) {
