@@ -669,6 +669,10 @@ inline TColor32 WarpNearestPixel(const TColor32* src, int w, int h, std::int32_t
     return sx >= 0 && sy >= 0 && sx < w && sy < h ? src[sy * w + sx] : 0;
 }
 
+// The render reads ahead kWarpPrefetchRows rows down, at every kWarpPrefetchStep-th pixel.
+constexpr int kWarpPrefetchRows = 4;
+constexpr int kWarpPrefetchStep = kLanes < 4 ? kLanes : 4;
+
 // The low 32 bits of each 64-bit lane of a, signed, times those of m: full 64-bit products.
 template <int Bytes> inline VL MulLow32(VL a, VL m) {
     if constexpr (Bytes == 64) {
@@ -756,7 +760,16 @@ void WarpNearestRow(const TColor32* src, int w, int h, const std::int32_t* field
         // Clamped, so that the index of a lane outside cannot overflow either.
         sx = Min(Max(sx, VI{}), right);
         sy = Min(Max(sy, VI{}), bottom);
-        Store(out + i, GatherPixels<kVectorBytes>(src, sy * w + sx, inside));
+        const VI index = sy * w + sx;
+        // Brushes leave smooth fields: the row kWarpPrefetchRows below reads about as many
+        // source rows below these. Fetching that ahead hides the misses where the reads
+        // enter new source rows, which no hardware prefetcher foresees.
+        std::uint32_t ahead[kLanes];
+        Store(ahead, (VU)index + std::uint32_t(kWarpPrefetchRows) * std::uint32_t(w));
+        for (int k = 0; k < kLanes; k += kWarpPrefetchStep)
+            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(src) +
+                                                             std::uintptr_t(ahead[k]) * 4));
+        Store(out + i, GatherPixels<kVectorBytes>(src, index, inside));
     }
     for (; i < n; ++i)
         out[i] = WarpNearestPixel(src, w, h, field[2 * i], field[2 * i + 1], x0 + i, y, s);
