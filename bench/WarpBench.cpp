@@ -11,6 +11,7 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -172,6 +173,25 @@ void BM_WarpRender12MP(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WarpRender12MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The same render through a uniform shift of (3.3, −2.7) px: the same arithmetic, the
+// source read in order.
+void BM_WarpRenderShift12MP(benchmark::State& state) {
+    static TWarpEngine e = [] {
+        TWarpEngine w;
+        w.Load(Photo(1));
+        std::fill(w.Field().begin(), w.Field().end(),
+                  TWarpVector{std::int32_t(3.3 * 65536), std::int32_t(-2.7 * 65536)});
+        return w;
+    }();
+    float s = 0.75f;
+    for (auto _ : state) {
+        e.SetScale(s);
+        s = s == 0.75f ? 1.25f : 0.75f;
+        benchmark::DoNotOptimize(e.Image().Bits());
+    }
+}
+BENCHMARK(BM_WarpRenderShift12MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The memory floor of that render: read the field and the source, write the picture,
 // one plain pass.

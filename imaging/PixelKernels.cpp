@@ -8,6 +8,7 @@
 #include "SimdLevel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <immintrin.h>
@@ -16,6 +17,45 @@
 namespace pixmora::pixelkernels {
 
 namespace {
+
+// The scale of the warp's remap as m·2^-f (f >= 1) with the bounds under which the
+// position x + s·d/65536 is exact in 64-bit integers of 2^-(16 + f) px. The double form
+// rounds twice, by at most k of those units in all: a lane that far from a step between
+// pixels takes the double form. `ok` is false where the integers could overflow.
+struct WarpFixedScale {
+    bool ok = false;
+    std::int32_t m = 0;
+    int shift = 17; // 16 + f
+    std::int64_t k = 0;
+};
+
+WarpFixedScale WarpFixedScaleOf(double s, int w, int h) {
+    WarpFixedScale r;
+    if (!std::isfinite(s) || !(std::abs(s) < 16384)) return r;
+    std::int64_t m = 0;
+    int f = 1;
+    if (s != 0) {
+        int e;
+        m = std::int64_t(std::ldexp(std::frexp(s, &e), 53)); // s = m·2^(e − 53), exactly
+        f = 53 - e;
+        const int zeros = std::min(std::countr_zero(std::uint64_t(m)), f - 1);
+        m /= std::int64_t(1) << zeros; // exact: m has those zeros
+        f -= zeros;
+    }
+    // 1e7 px and more sample nothing in the double form: such lanes must be outside here.
+    const std::uint64_t extent = std::uint64_t(std::max({w, h, 1}));
+    const int shift = 16 + f;
+    if (std::abs(m) >= (std::int64_t(1) << 29) || extent > (1u << 23) ||
+        std::bit_width(extent) + shift > 59)
+        return r;
+    // |m·d| < 2^60 and extent·2^shift < 2^59 keep every sum below 2^62. The two roundings
+    // move the position by at most 2^-53·(|m|·2^32 + extent·2^shift) units.
+    r.ok = true;
+    r.m = std::int32_t(m);
+    r.shift = shift;
+    r.k = std::int64_t(((std::uint64_t(std::abs(m)) << 32) + (extent << shift)) >> 53) + 1;
+    return r;
+}
 
 #define PIXMORA_KERNELS "PixelKernelsImpl.h"
 #include "SimdInstances.h"

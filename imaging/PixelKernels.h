@@ -54,7 +54,8 @@ void HslIntRelightRow(const TColor32* src, const std::uint8_t* light, TColor32* 
 // (x0 + i, y) + s·D[i], 0 outside the w × h source (w·h < 2^31). `field` holds D[i] as
 // (x, y) pairs in 16.16 fixed point. The position goes to 16.16 rounded half away from
 // zero, then to the pixel whose centre is nearest (halves upward): the pixels of Transform
-// with a remap transformation and the nearest resampler.
+// with a remap transformation and the nearest resampler. Prefetches where rows below will
+// read (anything, a hint only).
 void WarpNearestRow(const TColor32* src, int w, int h, const std::int32_t* field, int x0, int y,
                     int n, double s, TColor32* out);
 

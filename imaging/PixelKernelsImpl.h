@@ -669,16 +669,47 @@ inline TColor32 WarpNearestPixel(const TColor32* src, int w, int h, std::int32_t
     return sx >= 0 && sy >= 0 && sx < w && sy < h ? src[sy * w + sx] : 0;
 }
 
+// The render reads ahead kWarpPrefetchRows rows down, at every kWarpPrefetchStep-th pixel.
+constexpr int kWarpPrefetchRows = 4;
+constexpr int kWarpPrefetchStep = kLanes < 4 ? kLanes : 4;
+
+// The low 32 bits of each 64-bit lane of a, signed, times those of m: full 64-bit products.
+template <int Bytes> inline VL MulLow32(VL a, VL m) {
+    if constexpr (Bytes == 64) {
+        // The zero-masked form: GCC 12 warns about the plain one's undefined pass-through.
+        return (VL)_mm512_maskz_mul_epi32(0xFF, (__m512i)a, (__m512i)m);
+    } else if constexpr (Bytes == 32) {
+        return (VL)_mm256_mul_epi32((__m256i)a, (__m256i)m);
+    } else {
+        VL r;
+        for (int i = 0; i < kLanes; ++i)
+            r[i] = std::int64_t(std::int32_t(a[i])) * std::int32_t(m[i]);
+        return r;
+    }
+}
+
 void WarpNearestRow(const TColor32* src, int w, int h, const std::int32_t* field, int x0, int y,
                     int n, double s, TColor32* out) {
     typedef std::uint64_t VUL __attribute__((vector_size(kVectorBytes)));
     VI lane;
+    VL lane64;
     for (int k = 0; k < kLanes; ++k)
-        lane[k] = k;
+        lane[k] = k, lane64[k] = k;
     const VU width = Splat<VU>(std::uint32_t(w)), height = Splat<VU>(std::uint32_t(h));
     const VI right = Splat<VI>(w - 1), bottom = Splat<VI>(h - 1), row = Splat<VI>(y);
     const VD rowAt = ToDouble(row);
     const TColor32* straight = src + std::size_t(y) * w + x0;
+    const WarpFixedScale fixed = s == 1.0 ? WarpFixedScale{} : WarpFixedScaleOf(s, w, h);
+    const int shift = fixed.shift;
+    const VL scaleM = Splat<VL>(std::int64_t(fixed.m));
+    const VL cellMask = Splat<VL>((std::int64_t(1) << shift) - 1);
+    const VL nearStep = Splat<VL>(2 * fixed.k);
+    // Per axis: coordinate·2^shift + 32768.5·2^f + k + 2^62, so that the sum stays positive.
+    const std::int64_t offset =
+        (std::int64_t(65537) << (shift - 17)) + fixed.k + (std::int64_t(1) << 62);
+    const VL rowBase = Splat<VL>((std::int64_t(y) << shift) + offset);
+    const VL laneBase = (lane64 << shift) + offset;
+    const VI bias = Splat<VI>(std::int32_t(std::uint32_t(std::uint64_t(1) << (62 - shift))));
     int i = 0;
     for (; i + kLanes <= n; i += kLanes) {
         const VL d = Load<VL>(field + 2 * i);
@@ -687,16 +718,35 @@ void WarpNearestRow(const TColor32* src, int w, int h, const std::int32_t* field
             Store(out + i, Load<VU>(straight + i));
             continue;
         }
-        const VI dx = __builtin_convertvector(d, VI);
-        const VI dy = __builtin_convertvector((VL)((VUL)d >> 32), VI);
         const VI x = lane + (x0 + i);
         VI sx, sy, inside;
+        bool done = false;
         if (s == 1.0) {
+            const VI dx = __builtin_convertvector(d, VI);
+            const VI dy = __builtin_convertvector((VL)((VUL)d >> 32), VI);
             // (d + 32768) >> 16 without the sum, which could leave 32 bits.
             sx = x + (dx >> 16) + ((dx >> 15) & 1);
             sy = row + (dy >> 16) + ((dy >> 15) & 1);
             inside = Splat<VI>(-1);
-        } else {
+            done = true;
+        } else if (fixed.ok) {
+            // The exact position in units of 2^-(16 + f) px, offset so that the pixel is
+            // its bits above `shift`; a lane within k units of a step between pixels goes
+            // the double way below, whose roundings could cross it.
+            const VL ax =
+                MulLow32<kVectorBytes>(d, scaleM) + laneBase + (std::int64_t(x0 + i) << shift);
+            const VL ay = MulLow32<kVectorBytes>((VL)((VUL)d >> 32), scaleM) + rowBase;
+            const VL near = ((ax & cellMask) <= nearStep) | ((ay & cellMask) <= nearStep);
+            if (AllZero<kVectorBytes>(near)) {
+                sx = __builtin_convertvector((VL)((VUL)ax >> shift), VI) - bias;
+                sy = __builtin_convertvector((VL)((VUL)ay >> shift), VI) - bias;
+                inside = Splat<VI>(-1);
+                done = true;
+            }
+        }
+        if (!done) {
+            const VI dx = __builtin_convertvector(d, VI);
+            const VI dy = __builtin_convertvector((VL)((VUL)d >> 32), VI);
             VD fx = ToDouble(x) + s * (ToDouble(dx) / 65536.0);
             VD fy = rowAt + s * (ToDouble(dy) / 65536.0);
             const VL near = (fx < 1e7) & (fx > -1e7) & (fy < 1e7) & (fy > -1e7);
@@ -710,7 +760,16 @@ void WarpNearestRow(const TColor32* src, int w, int h, const std::int32_t* field
         // Clamped, so that the index of a lane outside cannot overflow either.
         sx = Min(Max(sx, VI{}), right);
         sy = Min(Max(sy, VI{}), bottom);
-        Store(out + i, GatherPixels<kVectorBytes>(src, sy * w + sx, inside));
+        const VI index = sy * w + sx;
+        // Brushes leave smooth fields: the row kWarpPrefetchRows below reads about as many
+        // source rows below these. Fetching that ahead hides the misses where the reads
+        // enter new source rows, which no hardware prefetcher foresees.
+        std::uint32_t ahead[kLanes];
+        Store(ahead, (VU)index + std::uint32_t(kWarpPrefetchRows) * std::uint32_t(w));
+        for (int k = 0; k < kLanes; k += kWarpPrefetchStep)
+            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(src) +
+                                                             std::uintptr_t(ahead[k]) * 4));
+        Store(out + i, GatherPixels<kVectorBytes>(src, index, inside));
     }
     for (; i < n; ++i)
         out[i] = WarpNearestPixel(src, w, h, field[2 * i], field[2 * i + 1], x0 + i, y, s);

@@ -2,6 +2,7 @@
 
 #include "AdjustTestUtil.h"
 #include "EffectBrush.h"
+#include "PixelKernels.h"
 #include "SimdTestLevels.h"
 #include "Transforms.h"
 #include "WarpUndo.h"
@@ -355,6 +356,131 @@ TEST(WarpRender, VectorRowsMatchTheRemapAtEveryLevel) {
             v = {v.y, v.x};
     }
     simd::SetLevel("best");
+}
+
+namespace {
+
+// One pixel as Transform gives it with a remap transformation and the nearest resampler:
+// p + s·D, to 16.16 rounded half away from zero, then the pixel whose centre is nearest.
+TColor32 PlainWarpPixel(const std::vector<TColor32>& src, int w, int h, TWarpVector d, int x, int y,
+                        double s) {
+    const double fx = x + s * (d.x / 65536.0), fy = y + s * (d.y / 65536.0);
+    if (!(std::abs(fx) < 1e7) || !(std::abs(fy) < 1e7)) return 0;
+    const std::int64_t sx = (std::llround(fx * 65536) + 32768) >> 16;
+    const std::int64_t sy = (std::llround(fy * 65536) + 32768) >> 16;
+    return sx >= 0 && sy >= 0 && sx < w && sy < h ? src[std::size_t(sy) * w + sx] : 0;
+}
+
+// Every pixel different, so that a lane reading the wrong one shows.
+std::vector<TColor32> NumberedPixels(std::size_t count) {
+    std::vector<TColor32> src(count);
+    for (std::size_t i = 0; i < count; ++i)
+        src[i] = TColor32(i + 1);
+    return src;
+}
+
+// The row kernel on `rows` (each from column x0, one vector per pixel) at every SIMD level
+// against the plain formula.
+void ExpectRowsMatchPlain(const std::vector<TColor32>& src, int w, int h,
+                          const std::vector<std::vector<TWarpVector>>& rows,
+                          const std::vector<int>& rowY, int x0, double s) {
+    std::vector<std::vector<TColor32>> expected;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        expected.emplace_back(rows[r].size());
+        for (std::size_t i = 0; i < rows[r].size(); ++i)
+            expected[r][i] = PlainWarpPixel(src, w, h, rows[r][i], x0 + int(i), rowY[r], s);
+    }
+    for (const std::string& level : test::SimdLevelsToTest()) {
+        ASSERT_TRUE(simd::SetLevel(level.c_str()));
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            std::vector<TColor32> out(rows[r].size());
+            pixelkernels::WarpNearestRow(src.data(), w, h, &rows[r][0].x, x0, rowY[r],
+                                         int(out.size()), s, out.data());
+            const auto bad = std::mismatch(out.begin(), out.end(), expected[r].begin());
+            ASSERT_TRUE(bad.first == out.end())
+                << level << ", scale " << s << ", row " << rowY[r] << ", column "
+                << x0 + (bad.first - out.begin()) << ": field "
+                << rows[r][std::size_t(bad.first - out.begin())].x << ","
+                << rows[r][std::size_t(bad.first - out.begin())].y;
+        }
+    }
+    simd::SetLevel("best");
+}
+
+} // namespace
+
+TEST(WarpRender, RandomFieldsAndScalesMatchThePlainFormula) {
+    // Wide enough that x·2^(16 + fraction bits of s) passes 2^53 for the small scales, and
+    // displacements up to the saturation, so that the double form rounds in both steps.
+    const int w = 4096, h = 16;
+    const std::vector<TColor32> src = NumberedPixels(std::size_t(w) * h);
+    std::mt19937 rng(29);
+    const auto component = [&]() -> std::int32_t {
+        switch (rng() % 5) {
+        case 0:
+            return std::int32_t(std::int64_t(rng() % (2u * kWarpLimit + 1)) - kWarpLimit);
+        case 1:
+            return std::int32_t(rng() % (129u << 16)) - (64 << 16);
+        case 2:
+            return std::int32_t(rng() % 9) * 32768 - 4 * 32768 + std::int32_t(rng() % 3) - 1;
+        case 3:
+            return std::int32_t(rng());
+        default:
+            return 0;
+        }
+    };
+    std::vector<std::vector<TWarpVector>> rows(h, std::vector<TWarpVector>(w));
+    std::vector<int> rowY(h);
+    for (int y = 0; y < h; ++y) {
+        rowY[std::size_t(y)] = y;
+        for (TWarpVector& v : rows[std::size_t(y)])
+            // Whole vectors of zeros now and then: the copying shortcut.
+            v = rng() % 16 == 0 ? TWarpVector{} : TWarpVector{component(), component()};
+    }
+    std::vector<float> scales = {0.75f, 1.25f, 0.37f, -2.5f, 0.01f, 2.99f, -0.33f, 3.0f};
+    std::uniform_real_distribution<float> mantissa(0.5f, 1.0f);
+    for (int i = 0; i < 16; ++i)
+        scales.push_back(std::ldexp(mantissa(rng), int(rng() % 11) - 8) * (rng() % 2 ? 1 : -1));
+    for (float s : scales)
+        ExpectRowsMatchPlain(src, w, h, rows, rowY, 0, s);
+}
+
+TEST(WarpRender, LanesNextToAPixelStepMatchThePlainFormula) {
+    // Positions from 2^21 px on, at scales m/65536: the double form rounds the sum to whole
+    // multiples of 2^-31 px, which can move a position 2^-32 px below a step onto it (and
+    // so into the next pixel). Each lane is put a few 2^-32 px from a step.
+    const int far = 1 << 21, lanes = 1 << 13;
+    std::mt19937 rng(31);
+    for (int axis = 0; axis < 2; ++axis) {
+        const int w = axis == 0 ? far + (1 << 17) : 8, h = axis == 0 ? 1 : far + (1 << 17);
+        const std::vector<TColor32> src = NumberedPixels(std::size_t(w) * h);
+        for (int trial = 0; trial < 4; ++trial) {
+            const std::uint32_t m = (1u << 14) + (rng() % (1u << 14)) * 2 + 1; // odd
+            std::uint32_t inverse = m; // m·inverse = 1 mod 2^32 (Newton's steps)
+            for (int i = 0; i < 5; ++i)
+                inverse *= 2 - m * inverse;
+            // The step between pixels lies where 2^32·p + 32768.5·2^16 is a multiple of 2^32.
+            const auto nearStep = [&](int offset) {
+                return std::int32_t(inverse * (std::uint32_t(offset) - 65537u * 32768u));
+            };
+            std::vector<std::vector<TWarpVector>> rows;
+            std::vector<int> rowY;
+            if (axis == 0) {
+                rows.emplace_back(lanes);
+                rowY.push_back(0);
+                for (TWarpVector& v : rows[0])
+                    v = {nearStep(int(rng() % 9) - 4), 0};
+            } else {
+                for (int y = far; y < far + lanes; y += 8) {
+                    rows.emplace_back(8);
+                    rowY.push_back(y);
+                    for (TWarpVector& v : rows.back())
+                        v = {0, nearStep(int(rng() % 9) - 4)};
+                }
+            }
+            ExpectRowsMatchPlain(src, w, h, rows, rowY, axis == 0 ? far : 0, m / 65536.0);
+        }
+    }
 }
 
 // --- dabs --------------------------------------------------------------------------------
