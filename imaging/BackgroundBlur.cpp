@@ -22,6 +22,8 @@ namespace {
 constexpr int kBoxIterations = 3;
 // Mask rows are compared, and cut into stretches, in blocks of this many pixels.
 constexpr int kBlock = 32;
+// How far beyond its rectangle the canvas may paint a shape.
+constexpr int kCanvasSpill = 2;
 
 // What a stretch of a mask row takes: the blurred copy (mask 0), the source (mask 255),
 // or a mix by the mask.
@@ -442,7 +444,9 @@ const TBackgroundBlur::TFocusMask& TBackgroundBlur::FocusMask(const TRect& shape
     m.imageHeight = source_.Height();
     // The mask is 0 beyond the shape's box plus the feather's reach, so only that part
     // is drawn and feathered; its cut-out gives the same values as a whole-image mask.
-    const int reach = FeatherReach();
+    // The canvas may paint up to two pixels beyond the shape's box (an ellipse's widest
+    // rows do), so the cut-out holds those too.
+    const int reach = FeatherReach() + kCanvasSpill;
     m.box = IntersectRect(
         {shape.Left - reach, shape.Top - reach, shape.Right + reach, shape.Bottom + reach},
         source_.BoundsRect());
