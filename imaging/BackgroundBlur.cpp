@@ -715,41 +715,76 @@ void TBackgroundBlur::BandMask(TFocusMask& m, const std::vector<int>& runs) cons
         fill(c.b0, c.b1);
     });
     // The passes down the columns, each over the columns its rows need, in whole blocks.
+    // The box passes go down each block of columns keeping the window's sums, so a row
+    // costs one row added and one taken off whatever the radius.
     const std::uint32_t window = std::uint32_t(2 * r + 1);
     const std::uint32_t multiplier = (1u << 24) / window + 1; // as in PlaneMask
-    const auto boxSpan = PIXMORA_BLUR_PICK(BoxSpan);
-    const auto gaussSpan = PIXMORA_BLUR_PICK(GaussSpan);
+    const int blocks = plane.stride / kBlock;
+    std::vector<std::uint8_t> wanted;
     for (int k = 1; k <= passes; ++k) {
-        ParallelRows(h, reachV * 8, [&](int y) {
-            const TColumns& c = need[std::size_t(k)][std::size_t(y)];
-            if (c.a0 >= c.a1 && c.b0 >= c.b1) return;
-            const std::uint8_t* rows[512];
-            std::vector<const std::uint8_t*> many;
-            const int taps = box ? int(window) : int(kernel.size());
-            const std::uint8_t** at = rows;
-            if (taps > 512) {
-                many.resize(std::size_t(taps));
-                at = many.data();
+        if (box) {
+            // wanted[y·blocks + b]: row y needs block b.
+            wanted.assign(std::size_t(h) * std::size_t(blocks), 0);
+            for (int y = 0; y < h; ++y) {
+                const TColumns& c = need[std::size_t(k)][std::size_t(y)];
+                std::uint8_t* want = wanted.data() + std::size_t(y) * std::size_t(blocks);
+                for (auto [c0, c1] : {std::pair{c.a0, c.a1}, std::pair{c.b0, c.b1}})
+                    for (int b = c0 / kBlock; c0 < c1 && b < (c1 + kBlock - 1) / kBlock; ++b)
+                        want[b] = 1;
             }
-            for (int t = 0; t < taps; ++t)
-                at[t] = plane.Row(box ? std::clamp(y - r + t, 0, h - 1)
-                                      : blurdetail::MirrorIndex(y + half - t, h));
-            std::uint8_t* o = other.Row(y);
-            const auto span = [&](int c0, int c1) {
-                if (c0 >= c1) return;
-                const int x0 = c0 / kBlock * kBlock, x1 = (c1 + kBlock - 1) / kBlock * kBlock;
-                if (!box) return gaussSpan(at, kernel.data(), taps, x0, x1, o);
-                if (window <= 256) return boxSpan(at, taps, multiplier, x0, x1, o);
-                for (int x = c0; x < c1; ++x) {
-                    std::uint32_t sum = 0;
-                    for (int t = 0; t < taps; ++t)
-                        sum += at[t][x];
-                    o[x] = std::uint8_t(sum / window);
+            ParallelRows(blocks, h * kBlock, [&](int b) {
+                const int x = b * kBlock;
+                const auto in = [&](int y) { return plane.Row(std::clamp(y, 0, h - 1)) + x; };
+                std::uint32_t sum[kBlock];
+                bool running = false;
+                for (int y = 0; y < h; ++y) {
+                    if (!wanted[std::size_t(y) * std::size_t(blocks) + std::size_t(b)]) {
+                        running = false;
+                        continue;
+                    }
+                    if (!running) {
+                        for (int i = 0; i < kBlock; ++i)
+                            sum[i] = 0;
+                        for (int t = -r; t <= r; ++t) {
+                            const std::uint8_t* row = in(y + t);
+                            for (int i = 0; i < kBlock; ++i)
+                                sum[i] += row[i];
+                        }
+                        running = true;
+                    } else {
+                        const std::uint8_t* add = in(y + r);
+                        const std::uint8_t* drop = in(y - r - 1);
+                        for (int i = 0; i < kBlock; ++i)
+                            sum[i] = sum[i] + add[i] - drop[i];
+                    }
+                    std::uint8_t* o = other.Row(y) + x;
+                    if (window <= 256)
+                        for (int i = 0; i < kBlock; ++i)
+                            o[i] = std::uint8_t((sum[i] * multiplier) >> 24);
+                    else
+                        for (int i = 0; i < kBlock; ++i)
+                            o[i] = std::uint8_t(sum[i] / window);
                 }
-            };
-            span(c.a0, c.a1);
-            span(c.b0, c.b1);
-        });
+            });
+        } else {
+            const auto gaussSpan = PIXMORA_BLUR_PICK(GaussSpan);
+            ParallelRows(h, reachV * 8, [&](int y) {
+                const TColumns& c = need[std::size_t(k)][std::size_t(y)];
+                if (c.a0 >= c.a1 && c.b0 >= c.b1) return;
+                const int taps = int(kernel.size());
+                std::vector<const std::uint8_t*> at(static_cast<std::size_t>(taps));
+                for (int t = 0; t < taps; ++t)
+                    at[std::size_t(t)] = plane.Row(blurdetail::MirrorIndex(y + half - t, h));
+                std::uint8_t* o = other.Row(y);
+                const auto span = [&](int c0, int c1) {
+                    if (c0 >= c1) return;
+                    const int x0 = c0 / kBlock * kBlock, x1 = (c1 + kBlock - 1) / kBlock * kBlock;
+                    gaussSpan(at.data(), kernel.data(), taps, x0, x1, o);
+                };
+                span(c.a0, c.a1);
+                span(c.b0, c.b1);
+            });
+        }
         std::swap(plane.bytes, other.bytes);
     }
     for (int y = 0; y < h; ++y) {
