@@ -10,6 +10,7 @@
 #include "Selection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -129,7 +130,7 @@ struct TLineScratch {
     std::vector<std::uint8_t> ext; // the line with `pad` edge samples each side
     std::vector<float> acc;
     std::vector<std::uint8_t> piece; // a piece of a mask row around one edge of the shape
-    TBitmap32 drawn;
+    TBitmap32 drawn, zone[4];
 };
 
 // The shape is drawn in strips of this many rows.
@@ -310,21 +311,51 @@ void ColumnPass(const TPlane& in, TPlane& out, int reach, const At& at, const Sp
     });
 }
 
+// Columns [first, last) of row y of a shape drawn over r that lie well inside it (none
+// when first ≥ last). Only a guess, checked on the drawing: it says where the shape need
+// not be drawn.
+std::pair<int, int> WellInside(TShapeKind kind, const TRect& r, int y) {
+    if (y < r.Top || y >= r.Bottom) return {0, 0};
+    const double width = r.Right - r.Left, cx = (r.Left + r.Right) / 2.0;
+    double half = width / 2.0;
+    if (kind == TShapeKind::Ellipse) {
+        const double b = (r.Bottom - r.Top) / 2.0;
+        const double dy = std::abs(y + 0.5 - (r.Top + r.Bottom) / 2.0) + 1.0;
+        half = dy >= b ? 0.0 : half * std::sqrt(1.0 - (dy / b) * (dy / b));
+    } else if (kind == TShapeKind::RoundRect) {
+        half -= kRoundRectCorner / 2.0;
+    }
+    const double slack = 3.0 + 0.002 * width;
+    return {int(std::ceil(cx - half + slack)), int(std::floor(cx + half - slack))};
+}
+
 // The shape drawn over a w × h box at r, as it lands on a whole mask, each row taken as
 // one stretch [runs[2y], runs[2y + 1]) (0, 0 when the row is empty). False when some row
 // holds more than one stretch.
+//
+// A strip whose rows all hold a common middle well inside the shape is drawn only left
+// and right of it, fill and outline apart: the canvas fills one stretch a row (the
+// shapes are convex), so when the fill reaches the columns on both sides of the middle
+// it covers the middle too.
 bool DrawnRuns(int w, int h, TShapeKind kind, const TRect& r, std::vector<int>& runs) {
     runs.assign(std::size_t(2 * h), 0);
     const int strips = (h + kStripRows - 1) / kStripRows;
     std::vector<std::uint8_t> split(std::size_t(strips), 0);
-    ParallelRows(strips, kStripRows * w, ThreadScratch, [&](int strip, TLineScratch* scratch) {
-        const int y0 = strip * kStripRows, rows = std::min(kStripRows, h - y0);
-        if (y0 + rows <= r.Top - 2 || y0 >= r.Bottom + 2) return; // no pixel of the shape
-        TBitmap32& drawn = scratch->drawn;
-        drawn.SetSize(w, rows, kMaskOutside);
-        DrawShapeMask(drawn, kind, {r.Left, r.Top - y0, r.Right, r.Bottom - y0}, false);
+    const auto draw = [&](TBitmap32& bitmap, int x0, int y0, int width, int rows,
+                          TShapeParts parts) {
+        bitmap.SetSize(width, rows, kMaskOutside);
+        DrawShapeMask(bitmap, kind, {r.Left - x0, r.Top - y0, r.Right - x0, r.Bottom - y0}, false,
+                      parts);
+    };
+    const auto setRun = [&](int strip, int y, int a, int b, unsigned gaps) {
+        if (gaps) split[std::size_t(strip)] = 1;
+        runs[std::size_t(2 * y)] = a;
+        runs[std::size_t(2 * y) + 1] = b;
+    };
+    const auto whole = [&](int strip, int y0, int rows, TLineScratch& s) {
+        draw(s.drawn, 0, y0, w, rows, TShapeParts::FillAndOutline);
         for (int y = 0; y < rows; ++y) {
-            const TColor32* d = drawn.ScanLine(y);
+            const TColor32* d = s.drawn.ScanLine(y);
             int a = 0;
             while (a < w && !MaskInside(d[a]))
                 ++a;
@@ -335,10 +366,49 @@ bool DrawnRuns(int w, int h, TShapeKind kind, const TRect& r, std::vector<int>& 
             unsigned gaps = 0;
             for (int x = a; x < b; ++x)
                 gaps |= unsigned((d[x] & 0xFFu) == 0);
-            if (gaps) split[std::size_t(strip)] = 1;
-            runs[std::size_t(2 * (y0 + y))] = a;
-            runs[std::size_t(2 * (y0 + y)) + 1] = b;
+            setRun(strip, y0 + y, a, b, gaps);
         }
+    };
+    // False when the fill does not reach both sides of the middle in some row.
+    const auto sides = [&](int strip, int y0, int rows, int ml, int mr, TLineScratch& s) {
+        draw(s.zone[0], 0, y0, ml, rows, TShapeParts::FillOnly);
+        draw(s.zone[1], mr, y0, w - mr, rows, TShapeParts::FillOnly);
+        for (int y = 0; y < rows; ++y)
+            if (!MaskInside(s.zone[0].ScanLine(y)[ml - 1]) || !MaskInside(s.zone[1].ScanLine(y)[0]))
+                return false;
+        draw(s.zone[2], 0, y0, ml, rows, TShapeParts::OutlineOnly);
+        draw(s.zone[3], mr, y0, w - mr, rows, TShapeParts::OutlineOnly);
+        for (int y = 0; y < rows; ++y) {
+            const TColor32 *fl = s.zone[0].ScanLine(y), *ol = s.zone[2].ScanLine(y);
+            const TColor32 *fr = s.zone[1].ScanLine(y), *orr = s.zone[3].ScanLine(y);
+            const auto left = [&](int x) { return ((fl[x] | ol[x]) & 0xFFu) != 0; };
+            const auto right = [&](int x) { return ((fr[x] | orr[x]) & 0xFFu) != 0; };
+            int a = 0;
+            while (!left(a))
+                ++a;
+            int b = w - mr;
+            while (!right(b - 1))
+                --b;
+            unsigned gaps = 0;
+            for (int x = a; x < ml; ++x)
+                gaps |= unsigned(!left(x));
+            for (int x = 0; x < b; ++x)
+                gaps |= unsigned(!right(x));
+            setRun(strip, y0 + y, a, mr + b, gaps);
+        }
+        return true;
+    };
+    ParallelRows(strips, kStripRows * w, ThreadScratch, [&](int strip, TLineScratch* scratch) {
+        const int y0 = strip * kStripRows, rows = std::min(kStripRows, h - y0);
+        if (y0 + rows <= r.Top - kCanvasSpill || y0 >= r.Bottom + kCanvasSpill) return;
+        int ml = 0, mr = w;
+        for (int y = y0; y < y0 + rows; ++y) {
+            const auto [first, last] = WellInside(kind, r, y);
+            ml = std::max(ml, first), mr = std::min(mr, last);
+        }
+        if (ml > 0 && mr < w && mr - ml >= 2 * kBlock && sides(strip, y0, rows, ml, mr, *scratch))
+            return;
+        whole(strip, y0, rows, *scratch);
     });
     return std::none_of(split.begin(), split.end(), [](std::uint8_t v) { return v != 0; });
 }

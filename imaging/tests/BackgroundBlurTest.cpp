@@ -141,6 +141,19 @@ TEST(BackgroundBlur, ThreadedRenderOnALargerPictureEqualsTheReference) {
     });
 }
 
+// Shapes tall enough that whole strips of rows are drawn only near their edges, one of
+// them wider than the picture and one flush with its bottom.
+TEST(BackgroundBlur, LargeShapesEqualTheReference) {
+    const TBitmap32 src = RandomImage(240, 200, 29, 0);
+    const TRect rects[] = {{20, 10, 230, 190}, {-40, 30, 280, 170}, {90, 50, 201, 200}};
+    for (int type = 1; type <= 3; ++type)
+        for (int shape = 0; shape <= 2; ++shape)
+            for (const TRect& r : rects)
+                EXPECT_TRUE(Rendered(src, type, 4, 6.5, shape, r) ==
+                            Reference(src, type, 4, 6.5, shape, r))
+                    << type << " " << shape << " " << r.Left;
+}
+
 // The shape is drawn into a cut-out at shifted coordinates: far from the origin it must
 // still land on the same pixels as on the whole picture.
 TEST(BackgroundBlur, ShapesFarFromTheOriginLandOnTheSamePixels) {
