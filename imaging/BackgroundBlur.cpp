@@ -857,21 +857,46 @@ void TBackgroundBlur::BandMask(TFocusMask& m, const std::vector<int>& runs) cons
         }
         std::swap(plane.bytes, other.bytes);
     }
+    // The mixed columns cut by blocks: where a block came out all 0 or all 255 it takes
+    // the blurred copy or the source without mixing.
+    const auto addMixed = [&](const std::uint8_t* row, int a, int b) {
+        for (int x = a; x < b;) {
+            const int e = std::min(b, (x / kBlock + 1) * kBlock), len = e - x;
+            const std::uint8_t kind = AllBytes(row + x, len, 0)     ? kTakeBlurred
+                                      : AllBytes(row + x, len, 255) ? kTakeSource
+                                                                    : kMix;
+            if (!m.stretches.empty() && m.stretches.back().right == x &&
+                m.stretches.back().kind == kind)
+                m.stretches.back().right = e;
+            else
+                m.stretches.push_back({x, e, kind});
+            x = e;
+        }
+    };
     for (int y = 0; y < h; ++y) {
         const auto [lo, hi] = mixed[std::size_t(y)];
         const auto [ilo, ihi] = inner[std::size_t(y)];
+        const std::uint8_t* row = plane.Row(y);
+        const std::size_t first = m.stretches.size();
+        const auto add = [&](int a, int b, std::uint8_t kind) {
+            if (a >= b) return;
+            if (m.stretches.size() > first && m.stretches.back().kind == kind)
+                m.stretches.back().right = b;
+            else
+                m.stretches.push_back({a, b, kind});
+        };
         if (lo >= hi) {
-            addStretch(0, w, kTakeBlurred);
+            add(0, w, kTakeBlurred);
         } else if (ilo < ihi) {
-            addStretch(0, lo, kTakeBlurred);
-            addStretch(lo, ilo, kMix);
-            addStretch(ilo, ihi, kTakeSource);
-            addStretch(ihi, hi, kMix);
-            addStretch(hi, w, kTakeBlurred);
+            add(0, lo, kTakeBlurred);
+            addMixed(row, lo, ilo);
+            add(ilo, ihi, kTakeSource);
+            addMixed(row, ihi, hi);
+            add(hi, w, kTakeBlurred);
         } else {
-            addStretch(0, lo, kTakeBlurred);
-            addStretch(lo, hi, kMix);
-            addStretch(hi, w, kTakeBlurred);
+            add(0, lo, kTakeBlurred);
+            addMixed(row, lo, hi);
+            add(hi, w, kTakeBlurred);
         }
         m.rowStart.push_back(int(m.stretches.size()));
     }
