@@ -76,6 +76,11 @@ private:
 
     void ComputeBlurred();
     const TFocusMask& FocusMask(const TRect& shape) const;
+    // The feathered mask of a shape drawn as one stretch a row at most ([runs[2y],
+    // runs[2y + 1]) of box row y), worked out only near the shape's edge.
+    void BandMask(TFocusMask& m, const std::vector<int>& runs) const;
+    // The feathered mask of any drawn shape, the whole box blurred.
+    void PlaneMask(TFocusMask& m, const TRect& drawRect) const;
 
     TBitmap32 source_;
     TBitmap32 blurred_;

@@ -47,10 +47,12 @@ void DrawShape(TCanvas32& canvas, TShapeKind kind, const TRect& r, int corner) {
 }
 } // namespace
 
-void DrawShapeMask(TBitmap32& mask, TShapeKind kind, const TRect& r, bool clear) {
+void DrawShapeMask(TBitmap32& mask, TShapeKind kind, const TRect& r, bool clear,
+                   TShapeParts parts) {
     if (clear) mask.Clear(kMaskOutside);
     TCanvas32 canvas(mask);
-    WhiteCanvas(canvas, true);
+    WhiteCanvas(canvas, parts != TShapeParts::OutlineOnly);
+    if (parts == TShapeParts::FillOnly) canvas.Pen.Style = psClear;
     DrawShape(canvas, kind, r, kRoundRectCorner);
 }
 

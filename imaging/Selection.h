@@ -42,9 +42,14 @@ private:
 
 enum class TShapeKind { Ellipse, Rectangle, RoundRect };
 
+// Which strokes of a shape DrawShapeMask draws: the white of a mask is the brush's fill
+// and the pen's outline together.
+enum class TShapeParts { FillAndOutline, FillOnly, OutlineOnly };
+
 // Clears the mask to outside and fills the shape over r (right and bottom left out) in
 // white, not antialiased. Without `clear` the caller has cleared what needs it.
-void DrawShapeMask(TBitmap32& mask, TShapeKind kind, const TRect& r, bool clear = true);
+void DrawShapeMask(TBitmap32& mask, TShapeKind kind, const TRect& r, bool clear = true,
+                   TShapeParts parts = TShapeParts::FillAndOutline);
 // Clears the outline to black and draws the shape's border over r in white, no fill;
 // `corner` is the rounded rectangle's corner ellipse in the outline's pixels.
 void DrawShapeOutline(TBitmap32& outline, TShapeKind kind, const TRect& r, int corner,

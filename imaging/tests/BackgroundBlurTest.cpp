@@ -104,6 +104,13 @@ const RenderCase kCases[] = {
     {"box feather wider than the picture", 1, 3, 130, 1, {20, 15, 50, 40}},
     {"gauss feather wider than the picture", 2, 3, 40, 2, {5, 6, 58, 41}},
     {"one pixel", 1, 5, 5, 0, {31, 20, 32, 21}},
+    {"gauss ellipse smaller than the feather", 2, 3, 9, 1, {30, 20, 33, 22}},
+    {"motion one-pixel ellipse", 3, 5, 5, 1, {31, 20, 32, 21}},
+    {"box rectangle narrower than the feather, top to bottom", 1, 2, 6, 0, {31, 0, 34, 48}},
+    {"gauss flat ellipse past both sides", 2, 5, 5, 1, {-20, 20, 84, 26}},
+    {"box rounded rectangle smaller than its corners", 1, 4, 4, 2, {40, 30, 60, 47}},
+    {"motion ellipse filling the picture", 3, 3, 1, 1, {0, 0, 64, 48}},
+    {"gauss ellipse on the bottom-right corner", 2, 4, 5.5, 1, {40, 30, 64, 48}},
 };
 
 // At each instruction set of the feathering kernels.
@@ -132,6 +139,19 @@ TEST(BackgroundBlur, ThreadedRenderOnALargerPictureEqualsTheReference) {
                     << type << " " << shape;
             }
     });
+}
+
+// Shapes tall enough that whole strips of rows are drawn only near their edges, one of
+// them wider than the picture and one flush with its bottom.
+TEST(BackgroundBlur, LargeShapesEqualTheReference) {
+    const TBitmap32 src = RandomImage(240, 200, 29, 0);
+    const TRect rects[] = {{20, 10, 230, 190}, {-40, 30, 280, 170}, {90, 50, 201, 200}};
+    for (int type = 1; type <= 3; ++type)
+        for (int shape = 0; shape <= 2; ++shape)
+            for (const TRect& r : rects)
+                EXPECT_TRUE(Rendered(src, type, 4, 6.5, shape, r) ==
+                            Reference(src, type, 4, 6.5, shape, r))
+                    << type << " " << shape << " " << r.Left;
 }
 
 // The shape is drawn into a cut-out at shifted coordinates: far from the origin it must
@@ -180,6 +200,26 @@ TEST(BackgroundBlur, RenderAgainFollowsEveryChange) {
     expect(a, "another picture size");
     blur.SetSource(src);
     expect(a, "the first size again");
+}
+
+// A new shape each call on one object, growing and shrinking through sizes below and
+// above the feather's reach: nothing left from the last mask may show.
+TEST(BackgroundBlur, EllipsesOfEverySizeEqualTheReference) {
+    const TBitmap32 src = RandomImage(64, 48, 23);
+    for (int type = 1; type <= 3; ++type) {
+        TBackgroundBlur blur;
+        blur.SetBlurType(type);
+        blur.SetFeatherRadius(3);
+        blur.SetSource(src);
+        for (int w : {34, 1, 13, 2, 21, 3, 8, 5})
+            for (int h : {1, 21, 2, 34, 5, 13, 3, 8}) {
+                const TRect r{30 - w / 2, 24 - h / 2, 30 - w / 2 + w, 24 - h / 2 + h};
+                TBitmap32 got;
+                blur.Render(got, r.Left, r.Top, r.Right, r.Bottom);
+                EXPECT_TRUE(got == Reference(src, type, 5, 3, 1, r))
+                    << type << " " << w << "x" << h;
+            }
+    }
 }
 
 TEST(BackgroundBlur, InsideSharpOutsideBlurredAlphaKept) {

@@ -111,6 +111,23 @@ TEST(SelectionShape, EachKindsPixelSetAtTenBySeven) {
         ASSERT_EQ(mask.Bits()[i] >> 24, 0xFFu);
 }
 
+// The fill and the outline drawn apart make the same mask as drawn together, for every
+// kind, small and large, on and past the edges.
+TEST(SelectionShape, FillAndOutlineApartMakeTheWholeMask) {
+    const TRect rects[] = {{2, 3, 9, 7}, {5, 4, 6, 5}, {-7, 10, 70, 29}, {11, 1, 60, 40}};
+    for (TShapeKind kind : {TShapeKind::Ellipse, TShapeKind::Rectangle, TShapeKind::RoundRect})
+        for (const TRect& r : rects) {
+            TBitmap32 whole(64, 40), fill(64, 40), outline(64, 40);
+            DrawShapeMask(whole, kind, r);
+            DrawShapeMask(fill, kind, r, true, TShapeParts::FillOnly);
+            DrawShapeMask(outline, kind, r, true, TShapeParts::OutlineOnly);
+            for (std::size_t i = 0; i < whole.PixelCount(); ++i)
+                ASSERT_EQ(MaskInside(whole.Bits()[i]),
+                          MaskInside(fill.Bits()[i]) || MaskInside(outline.Bits()[i]))
+                    << int(kind) << " " << r.Left << " at " << i;
+        }
+}
+
 TEST(SelectionShape, RoundedRectangleHundredByEightyMatchesCornerEllipses) {
     TBitmap32 mask(102, 82);
     DrawShapeMask(mask, TShapeKind::RoundRect, {1, 1, 101, 81});
