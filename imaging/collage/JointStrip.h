@@ -21,7 +21,9 @@ public:
     // From a bitmap (copied); nullptr raises ECollageError.
     explicit TJointImage(const TBitmap32* image);
     // From a file; missing, unsupported and unreadable files raise ECollageError.
-    explicit TJointImage(const std::string& fileName);
+    // `firstSize` gives the display size the photo gets first (see TPhotoSource).
+    explicit TJointImage(const std::string& fileName,
+                         const TPhotoSource::TFirstSize& firstSize = {});
 
     // Display width w (ignored for w <= 0); the height follows the aspect, rounded half
     // to even. SetHeight likewise.
