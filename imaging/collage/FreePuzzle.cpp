@@ -480,13 +480,22 @@ void TPuzzleImage::UpdateShadow(const TRect& reach) {
     const auto pass = [&](int e, TColor32 color, bool edge) {
         const auto& s = key[std::size_t(e)];
         const TFloatPoint line[2] = {{s[0].X + 0.5, s[0].Y + 0.5}, {s[1].X + 0.5, s[1].Y + 0.5}};
-        layer.Clear(clBlack32);
+        // Only the line's surroundings are cleared and read: the line, its caps and
+        // its one-pixel edge stay well inside.
+        const int grow = int(kShadowWidths[e]) + 4;
+        const TRect box = IntersectRect(
+            {std::min(s[0].X, s[1].X) - grow, std::min(s[0].Y, s[1].Y) - grow,
+             std::max(s[0].X, s[1].X) + grow + 1, std::max(s[0].Y, s[1].Y) + grow + 1},
+            layer.BoundsRect());
+        if (box.IsEmpty()) return;
+        for (int y = box.Top; y < box.Bottom; ++y)
+            std::fill_n(layer.ScanLine(y) + box.Left, box.Width(), clBlack32);
         ThickPolylineFS(layer, line, kShadowWidths[e], edge ? clTransparent32 : clWhite32,
                         edge ? clWhite32 : clTransparent32, false, jsRound, esRound);
         TShadowPass out{color, {}};
-        for (int y = 0; y < layer.Height(); ++y) {
+        for (int y = box.Top; y < box.Bottom; ++y) {
             const TColor32* row = layer.ScanLine(y);
-            for (int x = 0; x < layer.Width(); ++x)
+            for (int x = box.Left; x < box.Right; ++x)
                 if (const std::uint32_t coverage = row[x] & 0xFF)
                     out.dots.push_back({x, y, std::uint8_t(Div255((color >> 24) * coverage))});
         }

@@ -174,11 +174,10 @@ TBitmap32 PlainRedraw(const TFreeCanvas& canvas) {
         const TPuzzleImage& p = *canvas.Image(i);
         if (p.Rendered().Empty()) continue;
         const TPoint at = p.RenderedOrigin();
-        if (p.ShadowEnabled()) {
-            TRect reach = p.CornerBounds();
-            reach =
-                IntersectRect({reach.Left - 8, reach.Top - 8, reach.Right + 8, reach.Bottom + 8},
+        TRect reach = p.CornerBounds();
+        reach = IntersectRect({reach.Left - 8, reach.Top - 8, reach.Right + 8, reach.Bottom + 8},
                               out.BoundsRect());
+        if (p.ShadowEnabled() && !reach.IsEmpty()) {
             TBitmap32 scratch(reach.Width(), reach.Height());
             scratch.SetCombineMode(cmBlend);
             for (int y = 0; y < reach.Height(); ++y)
