@@ -160,6 +160,9 @@ void TJointStrip::AppendPhoto(std::unique_ptr<TJointImage> photo) {
         commonHeight_ = photo->Height();
     }
     SizeToCommon(*photo);
+    // The file's decode at this size is held: scaled now, it is let go at once, so a
+    // long list does not hold all of them until the canvas is composed.
+    if (photo->HoldsDecode()) photo->Scaled();
     photos_.push_back(std::move(photo));
 }
 

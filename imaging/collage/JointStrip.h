@@ -42,6 +42,8 @@ public:
     int SourceHeight() const { return source_.Height(); }
     // The photo at its display size (drawn when first asked for after a size change).
     const TBitmap32& Scaled() const;
+    // Whether the file's decode made when it was read is held for the display size.
+    bool HoldsDecode() const { return source_.HoldsDecodeFor(width_, height_); }
     int Width() const { return width_; }
     int Height() const { return height_; }
     float Aspect() const { return aspect_; }

@@ -44,8 +44,9 @@ TPhotoSource TPhotoSource::FromFile(const std::string& fileName, const char* own
         throw ECollageError(prefix + "Image file is not exists.");
     QFile file(QString::fromStdString(fileName));
     if (!file.open(QIODevice::ReadOnly)) throw ECollageError(prefix + "Image file cannot be read.");
-    const QByteArray data = file.readAll();
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(data.begin(), data.end());
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::size_t(file.size()));
+    if (file.read(reinterpret_cast<char*>(bytes->data()), qint64(bytes->size())) != file.size())
+        throw ECollageError(prefix + "Image file cannot be read.");
     TPhotoSource s;
     if (!ReadJpegSize(*bytes, s.width_, s.height_) || s.Empty())
         throw ECollageError(prefix + "Image file cannot be read.");
