@@ -41,6 +41,12 @@ constexpr double kShadowWidths[4] = {2, 10, 9, 2};
 constexpr TColor32 kShadowLight = 0x1F0F0F0Fu, kShadowDark = 0x2F000000u,
                    kShadowDarkEdge = 0x0F0F0F0Fu;
 
+// The smallest rectangle holding both (neither empty).
+TRect UnionRect(const TRect& a, const TRect& b) {
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
+}
+
 // Far-away pointer positions are limited so no arithmetic overflows.
 TPoint ClampPoint(TPoint p) {
     constexpr int kFar = 1 << 20;
@@ -509,8 +515,9 @@ void TPuzzleImage::UpdateShadow(const TRect& reach) {
 }
 
 // Shadow lines around the photo (none under it), then the photo at its opacity.
-void TPuzzleImage::DrawOn(TBitmap32& canvas) {
+void TPuzzleImage::DrawOn(TBitmap32& canvas, const TRect* clip) {
     if (rendered_.Empty()) return;
+    const TRect area = clip ? IntersectRect(*clip, canvas.BoundsRect()) : canvas.BoundsRect();
     if (shadowEnabled_) {
         TRect reach = CornerBounds();
         reach = IntersectRect({reach.Left - 8, reach.Top - 8, reach.Right + 8, reach.Bottom + 8},
@@ -521,6 +528,8 @@ void TPuzzleImage::DrawOn(TBitmap32& canvas) {
             for (const TShadowPass& pass : shadowPasses_)
                 for (const TShadowDot& d : pass.dots) {
                     const int x = reach.Left + d.x, y = reach.Top + d.y;
+                    if (x < area.Left || x >= area.Right || y < area.Top || y >= area.Bottom)
+                        continue;
                     if (y >= renderRect_.Top && y < renderRect_.Bottom && x >= renderRect_.Left &&
                         x < renderRect_.Right &&
                         mask_.ScanLine(y - renderRect_.Top)[x - renderRect_.Left] == clWhite32)
@@ -532,7 +541,14 @@ void TPuzzleImage::DrawOn(TBitmap32& canvas) {
         }
     }
     rendered_.SetMasterAlpha(opacity_);
-    rendered_.DrawTo(canvas, renderRect_.Left, renderRect_.Top);
+    const TRect shown = IntersectRect(renderRect_, area);
+    if (shown == renderRect_) {
+        rendered_.DrawTo(canvas, renderRect_.Left, renderRect_.Top);
+    } else if (!shown.IsEmpty()) {
+        rendered_.DrawTo(canvas, shown.Left, shown.Top,
+                         {shown.Left - renderRect_.Left, shown.Top - renderRect_.Top,
+                          shown.Right - renderRect_.Left, shown.Bottom - renderRect_.Top});
+    }
 }
 
 TPuzzleImage::TLook TPuzzleImage::Look() const {
@@ -894,29 +910,68 @@ void TFreeCanvas::Redraw(TBitmap32& out) {
     looks.reserve(photos_.size());
     for (auto& p : photos_)
         looks.push_back(p->Look());
+    const bool sameBackground = drawnBackground_ == backgroundVersion_ &&
+                                composed_.Width() == canvasWidth_ &&
+                                composed_.Height() == canvasHeight_;
     std::size_t same = 0;
-    if (drawnBackground_ == backgroundVersion_)
+    if (sameBackground)
         while (same < looks.size() && same < drawn_.size() && looks[same] == drawn_[same])
             ++same;
-    std::size_t from = 0;
-    if (belowCount_ > 0 && belowCount_ <= same) {
-        out.Assign(below_);
-        from = belowCount_;
-    } else {
-        out.Assign(background_);
-        belowCount_ = 0;
+    // Every pixel is the blend of what the photos put on it in order: where no photo
+    // that changed lies, before or now, the last collage stands.
+    TRect dirty{0, 0, 0, 0};
+    const auto add = [&](const TPuzzleImage::TLook& look) {
+        if (look.renderRect.IsEmpty()) return; // nothing drawn, no shadow either
+        TRect r = look.renderRect;
+        if (look.shadow) {
+            TRect c{look.corners[0].X, look.corners[0].Y, look.corners[0].X, look.corners[0].Y};
+            for (const TPoint& p : look.corners) {
+                c.Left = std::min(c.Left, p.X);
+                c.Top = std::min(c.Top, p.Y);
+                c.Right = std::max(c.Right, p.X + 1);
+                c.Bottom = std::max(c.Bottom, p.Y + 1);
+            }
+            r = UnionRect(r, {c.Left - 8, c.Top - 8, c.Right + 8, c.Bottom + 8});
+        }
+        r = IntersectRect(r, clip);
+        if (!r.IsEmpty()) dirty = dirty.IsEmpty() ? r : UnionRect(dirty, r);
+    };
+    for (std::size_t i = same; i < std::max(looks.size(), drawn_.size()); ++i) {
+        if (i < looks.size() && i < drawn_.size() && looks[i] == drawn_[i]) continue;
+        if (i < looks.size()) add(looks[i]);
+        if (i < drawn_.size()) add(drawn_[i]);
     }
+    // A change above the photos kept below starts a new keeping; else only the changed
+    // part is drawn, from the photos below the changes.
+    const bool partial =
+        sameBackground && belowCount_ <= same && (same == belowCount_ || dirty.IsEmpty());
+    if (partial) {
+        if (!dirty.IsEmpty()) {
+            const TBitmap32& base = belowCount_ > 0 ? below_ : background_;
+            for (int y = dirty.Top; y < dirty.Bottom; ++y)
+                std::copy_n(base.ScanLine(y) + dirty.Left, dirty.Width(),
+                            composed_.ScanLine(y) + dirty.Left);
+            for (std::size_t i = belowCount_; i < photos_.size(); ++i)
+                photos_[i]->DrawOn(composed_, &dirty);
+        }
+    } else {
+        composed_.Assign(background_);
+        composed_.SetDrawMode(dmOpaque);
+        composed_.SetCombineMode(cmBlend);
+        belowCount_ = 0;
+        for (std::size_t i = 0; i < photos_.size(); ++i) {
+            // A redraw with a change above these photos keeps them: the next ones (the
+            // steps of a drag) start here.
+            if (i == same && i > 0) {
+                below_.Assign(composed_);
+                belowCount_ = i;
+            }
+            photos_[i]->DrawOn(composed_);
+        }
+    }
+    out.Assign(composed_);
     out.SetDrawMode(dmOpaque);
     out.SetCombineMode(cmBlend);
-    for (std::size_t i = from; i < photos_.size(); ++i) {
-        // The first redraw with a change above these photos keeps them: the next ones
-        // (the steps of a drag) start here.
-        if (i == same && i > belowCount_) {
-            below_.Assign(out);
-            belowCount_ = i;
-        }
-        photos_[i]->DrawOn(out);
-    }
     drawn_ = std::move(looks);
     drawnBackground_ = backgroundVersion_;
 }

@@ -60,8 +60,9 @@ public:
     void RenderFor(const TRect& clip);
     // Whether RenderFor(clip) has pixels to draw.
     bool NeedsRender(const TRect& clip) const;
-    // Draws shadow and photo onto `canvas` (whose pixel (0,0) is canvas pixel (0,0)).
-    void DrawOn(TBitmap32& canvas);
+    // Draws shadow and photo onto `canvas` (whose pixel (0,0) is canvas pixel (0,0)),
+    // only inside `clip` when given.
+    void DrawOn(TBitmap32& canvas, const TRect* clip = nullptr);
 
     bool Contains(TFloatPoint p) const;
     const std::string& FileName() const { return fileName_; }
@@ -263,6 +264,7 @@ private:
     // them: while photos above those change (a drag), redraws start from it.
     std::vector<TPuzzleImage::TLook> drawn_;
     std::uint64_t drawnBackground_ = 0;
+    TBitmap32 composed_; // the last redraw's collage; only what changed is drawn again
     TBitmap32 below_;
     std::size_t belowCount_ = 0;
 };

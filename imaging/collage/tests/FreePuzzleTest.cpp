@@ -277,6 +277,15 @@ TEST(FreeCanvas, RedrawsBetweenChangesEqualTheCollageDrawnAnew) {
              c.SelectOnly(3);
              c.MoveSelected(-9, 11);
          }},
+        {"and its next step", move(2, -3)},
+        {"the lowest photo dragged",
+         [](TFreeCanvas& c) {
+             c.SelectOnly(0);
+             c.MoveSelected(4, 4);
+         }},
+        {"and its next step", move(-1, 5)},
+        {"out of the canvas", move(-400, 0)},
+        {"and back", move(400, 0)},
     };
     TFreeCanvas stepped;
     setUp(stepped);
