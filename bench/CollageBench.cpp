@@ -1,8 +1,8 @@
 // Collage speed and memory. The joint and free collages of twenty 12-megapixel JPEGs
 // are made by pixmora-cli and by ImageMagick as child processes of the same run (wall
 // time, and peak resident memory from wait4); the interactive steps of the tools run
-// in process: a move redraw of twenty photos, one corner-drag step of a 12-megapixel
-// photo and a drop-swap in a twenty-photo strip.
+// in process: a move redraw of twenty photos (against a redraw of all of them), one
+// corner-drag step of a 12-megapixel photo and a drop-swap in a twenty-photo strip.
 
 #include "BenchImages.h"
 #include "FreePuzzle.h"
@@ -201,6 +201,26 @@ void BM_FreeMoveRedraw(benchmark::State& state) {
     }
 }
 
+// The peer of the move step: every photo drawn again (a new background colour each
+// time), as a redraw after any change below all photos is.
+void BM_FreeFullRedraw(benchmark::State& state) {
+    TFreeCanvas canvas;
+    canvas.SetCanvasSize(1280, 1024);
+    for (int i = 0; i < kPhotos; ++i) {
+        canvas.AddImage(BigPhoto());
+        canvas.Image(i)->ScaleToLongerSide(384);
+    }
+    TRandomStream random(TRandomSource(1));
+    canvas.RandomLayout(random);
+    TBitmap32 view;
+    canvas.Redraw(view);
+    int step = 0;
+    for (auto _ : state) {
+        canvas.SetBackgroundColor((step++ & 1) ? 0xFF87CEFAu : 0xFF87CEFBu);
+        canvas.Redraw(view);
+    }
+}
+
 void BM_FreeCornerDragStep(benchmark::State& state) {
     TFreeCanvas canvas;
     canvas.SetCanvasSize(1280, 1024);
@@ -241,6 +261,7 @@ BENCHMARK(BM_JointMontage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMil
 BENCHMARK(BM_FreeOurs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreeConvert)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreeMoveRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeFullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreeCornerDragStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JointDropSwap)->Unit(benchmark::kMillisecond);
 

@@ -147,7 +147,8 @@ TBitmap32 ReadImage(const std::string& path, TPhotoMetadata* metadata) {
     return std::move(*image);
 }
 
-void WriteImage(const std::string& path, const TBitmap32& image, const TPhotoMetadata* metadata) {
+void WriteImage(const std::string& path, const TBitmap32& image, const TPhotoMetadata* metadata,
+                int pngLevel) {
     CheckWritableType(path);
     fs::path target(path);
     fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -162,7 +163,7 @@ void WriteImage(const std::string& path, const TBitmap32& image, const TPhotoMet
     std::string why;
     try {
         if (lower == ".png")
-            SavePngFile(temp.string(), image, metadata);
+            SavePngFile(temp.string(), image, metadata, pngLevel);
         else if (IsJpeg(lower))
             SaveJpegFile(temp.string(), image, metadata);
         else {

@@ -56,9 +56,10 @@ private:
 TBitmap32 ReadImage(const std::string& path, TPhotoMetadata* metadata = nullptr);
 // Writes by extension (PNG keeps alpha, JPEG drops it) to a temporary name in the
 // target folder, then renames it over the target: a failure leaves no partial file.
-// JPEG and PNG files get `metadata`; other types cannot hold it.
+// JPEG and PNG files get `metadata`; other types cannot hold it. `pngLevel` is the
+// PNG writer's zlib level (below 0: its default).
 void WriteImage(const std::string& path, const TBitmap32& image,
-                const TPhotoMetadata* metadata = nullptr);
+                const TPhotoMetadata* metadata = nullptr, int pngLevel = -1);
 // Extension check up front, so that a batch fails before any work.
 void CheckWritableType(const std::string& path);
 

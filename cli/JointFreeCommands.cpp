@@ -25,6 +25,10 @@ std::string OutputOf(const Args& a) {
     return out;
 }
 
+// The joint's strips are wide photos: zlib's level %d writes them nearly as small as the
+// default level in far less time.
+constexpr int kPngLevel = 3;
+
 } // namespace
 
 int JointCmd(const std::vector<std::string>& words) {
@@ -40,15 +44,28 @@ int JointCmd(const std::vector<std::string>& words) {
     strip.SetArrangement(a.Has("horizontal") ? TJointStrip::arHorizontal : TJointStrip::arVertical);
     strip.SetBorderWidth(border);
     strip.SetBorderColor(color);
+    const auto setSize = [&] {
+        if (width) strip.SetCanvasWidth(width);
+        if (height) strip.SetCanvasHeight(height);
+    };
     try {
-        strip.AddImageFiles(a.Positional());
+        const std::vector<std::string>& files = a.Positional();
+        // A height across or a width down fixes every photo's size: set after the first
+        // photo, it lets each further file be decoded once, at that size.
+        const bool fixesPhotos = a.Has("horizontal") ? height > 0 : width > 0;
+        if (fixesPhotos && files.size() > 1) {
+            strip.AddImageFile(files.front());
+            setSize();
+            strip.AddImageFiles({files.begin() + 1, files.end()});
+        } else {
+            strip.AddImageFiles(files);
+        }
     } catch (const ECollageError& e) {
         ProcessingError(e.what());
     }
-    if (width) strip.SetCanvasWidth(width);
-    if (height) strip.SetCanvasHeight(height);
+    setSize();
     const double made = MsSince(start);
-    WriteImage(out, strip.Canvas());
+    WriteImage(out, strip.Canvas(), nullptr, kPngLevel);
     std::printf("%s: %d x %d\n", out.c_str(), strip.CanvasWidth(), strip.CanvasHeight());
     if (a.Has("time"))
         std::fprintf(stderr, "joint: %.1f ms to read and join, %.1f ms to write\n", made,

@@ -633,7 +633,8 @@ std::unique_ptr<TBitmap32> LoadImageByExtension(const std::string& fileName) {
 
 namespace {
 
-std::vector<std::uint8_t> EncodePngOnce(const TBitmap32& bitmap, const TPhotoMetadata* metadata) {
+std::vector<std::uint8_t> EncodePngOnce(const TBitmap32& bitmap, const TPhotoMetadata* metadata,
+                                        int zlibLevel) {
     const PngLayout layout = ChoosePngLayout(bitmap);
     std::vector<std::pair<TColor32, std::uint8_t>> indexOf;
     for (std::size_t i = 0; i < layout.palette.size(); ++i)
@@ -648,6 +649,7 @@ std::vector<std::uint8_t> EncodePngOnce(const TBitmap32& bitmap, const TPhotoMet
     if (guard.png) guard.info = png_create_info_struct(guard.png);
     if (!guard.png || !guard.info) throw EImageWriteError("Cannot start the PNG encoder");
     png_set_write_fn(guard.png, &sink, PngWriteData, PngFlush);
+    if (zlibLevel >= 0) png_set_compression_level(guard.png, std::min(zlibLevel, 9));
     std::string xmp;
     png_text xmpText{};
     if (metadata && !metadata->xmp.empty()) {
@@ -667,18 +669,19 @@ std::vector<std::uint8_t> EncodePngOnce(const TBitmap32& bitmap, const TPhotoMet
 
 } // namespace
 
-std::vector<std::uint8_t> EncodePng(const TBitmap32& bitmap, const TPhotoMetadata* metadata) {
+std::vector<std::uint8_t> EncodePng(const TBitmap32& bitmap, const TPhotoMetadata* metadata,
+                                    int zlibLevel) {
     if (bitmap.Empty()) throw EImageWriteError("Cannot encode an empty image");
     if (metadata && !metadata->Empty()) {
         // libpng checks the blocks (a profile that does not fit the picture, say);
         // a refused block must not cost the picture.
         try {
-            return EncodePngOnce(bitmap, metadata);
+            return EncodePngOnce(bitmap, metadata, zlibLevel);
         } catch (const EImageWriteError&) {
             DebugLog("Metadata: PNG encoder refused the photo's metadata, saved without it");
         }
     }
-    return EncodePngOnce(bitmap, nullptr);
+    return EncodePngOnce(bitmap, nullptr, zlibLevel);
 }
 
 std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& bitmap, int quality, bool fullChroma,
@@ -692,10 +695,10 @@ std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& bitmap, int quality, bool 
 }
 
 void SavePngFile(const std::string& fileName, const TBitmap32& bitmap,
-                 const TPhotoMetadata* metadata) {
+                 const TPhotoMetadata* metadata, int zlibLevel) {
     if (fileName.empty()) return;
     if (LowerExtension(fileName) != ".png") throw EAssertionFailed();
-    WriteWholeFile(fileName, EncodePng(bitmap, metadata));
+    WriteWholeFile(fileName, EncodePng(bitmap, metadata, zlibLevel));
 }
 
 void SaveJpegFile(const std::string& fileName, const TBitmap32& bitmap,

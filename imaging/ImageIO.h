@@ -57,9 +57,10 @@ std::unique_ptr<TBitmap32> LoadJpegMemoryReduced(std::span<const std::uint8_t> b
 bool ReadJpegSize(std::span<const std::uint8_t> bytes, int& width, int& height);
 
 // Writes a non-interlaced PNG whose decoded pixels, alpha included, equal the
-// image's. Does nothing for an empty name; the extension must be ".png".
+// image's. Does nothing for an empty name; the extension must be ".png". `zlibLevel`
+// 0..9 trades file size for time; below 0, zlib's default (6).
 void SavePngFile(const std::string& fileName, const TBitmap32& bitmap,
-                 const TPhotoMetadata* metadata = nullptr);
+                 const TPhotoMetadata* metadata = nullptr, int zlibLevel = -1);
 // Writes a baseline colour JPEG at quality 90 from the red, green and blue values,
 // ignoring alpha. Does nothing for an empty name; the extension must be ".jpg"/".jpeg".
 void SaveJpegFile(const std::string& fileName, const TBitmap32& bitmap,
@@ -75,7 +76,7 @@ std::unique_ptr<TBitmap32> LoadImageByExtension(const std::string& fileName);
 // JPEG segment) or the library refuses is left out with a debug-log line, never failing
 // the encode.
 std::vector<std::uint8_t> EncodePng(const TBitmap32& bitmap,
-                                    const TPhotoMetadata* metadata = nullptr);
+                                    const TPhotoMetadata* metadata = nullptr, int zlibLevel = -1);
 // fullChroma keeps the colour at full resolution (4:4:4) instead of halving it both
 // ways (4:2:0, the usual choice and that of the writer above).
 std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& bitmap, int quality = 90,

@@ -6,7 +6,10 @@
 #include "Polygons.h"
 #include "Transforms.h"
 
+#include "Blend32.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <numbers>
@@ -28,6 +31,20 @@ std::array<TFloatPoint, 4> CentrePolygon(const std::array<TPoint, 4>& c, double 
     for (int i = 0; i < 4; ++i)
         p[std::size_t(i)] = {c[std::size_t(i)].X + 0.5 + dx, c[std::size_t(i)].Y + 0.5 + dy};
     return p;
+}
+
+// Tells every rendering of every photo apart (photos render in parallel).
+std::atomic<std::uint64_t> renderings{0};
+
+// The shadow lines along the four edges: widths and colours of fill and edge.
+constexpr double kShadowWidths[4] = {2, 10, 9, 2};
+constexpr TColor32 kShadowLight = 0x1F0F0F0Fu, kShadowDark = 0x2F000000u,
+                   kShadowDarkEdge = 0x0F0F0F0Fu;
+
+// The smallest rectangle holding both (neither empty).
+TRect UnionRect(const TRect& a, const TRect& b) {
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
 }
 
 // Far-away pointer positions are limited so no arithmetic overflows.
@@ -420,6 +437,7 @@ void TPuzzleImage::RenderFor(const TRect& clip) {
     const TRect need = IntersectRect(CornerBounds(), clip);
     renderRect_ = need;
     renderValid_ = true;
+    rendering_ = ++renderings;
     rendered_.SetSize(need.Width(), need.Height());
     rendered_.SetDrawMode(dmBlend);
     rendered_.SetCombineMode(cmMerge);
@@ -446,45 +464,95 @@ void TPuzzleImage::RenderFor(const TRect& clip) {
     PolygonFS(mask_, OuterPolygon(-need.Left, -need.Top), clWhite32, pfAlternate, false);
 }
 
+// The lines are drawn as their weights over the part of the canvas they can reach
+// (white over black gives each pixel's coverage), once for each place of the lines
+// in that part; drawing them on the canvas is then the same blend per pixel, in the
+// same order, as drawing the lines there.
+void TPuzzleImage::UpdateShadow(const TRect& reach) {
+    std::array<std::array<TPoint, 2>, 4> key;
+    for (int e = 0; e < 4; ++e)
+        for (int k = 0; k < 2; ++k) {
+            const TPoint p = segments_[std::size_t(e)][std::size_t(k)];
+            key[std::size_t(e)][std::size_t(k)] = {p.X - reach.Left, p.Y - reach.Top};
+        }
+    if (key == shadowKey_ && reach.Width() == shadowReach_.Width() &&
+        reach.Height() == shadowReach_.Height())
+        return;
+    shadowKey_ = key;
+    shadowReach_ = reach;
+    shadowPasses_.clear();
+    TBitmap32 layer(reach.Width(), reach.Height());
+    layer.SetCombineMode(cmBlend);
+    const auto pass = [&](int e, TColor32 color, bool edge) {
+        const auto& s = key[std::size_t(e)];
+        const TFloatPoint line[2] = {{s[0].X + 0.5, s[0].Y + 0.5}, {s[1].X + 0.5, s[1].Y + 0.5}};
+        // Only the line's surroundings are cleared and read: the line, its caps and
+        // its one-pixel edge stay well inside.
+        const int grow = int(kShadowWidths[e]) + 4;
+        const TRect box = IntersectRect(
+            {std::min(s[0].X, s[1].X) - grow, std::min(s[0].Y, s[1].Y) - grow,
+             std::max(s[0].X, s[1].X) + grow + 1, std::max(s[0].Y, s[1].Y) + grow + 1},
+            layer.BoundsRect());
+        if (box.IsEmpty()) return;
+        for (int y = box.Top; y < box.Bottom; ++y)
+            std::fill_n(layer.ScanLine(y) + box.Left, box.Width(), clBlack32);
+        ThickPolylineFS(layer, line, kShadowWidths[e], edge ? clTransparent32 : clWhite32,
+                        edge ? clWhite32 : clTransparent32, false, jsRound, esRound);
+        TShadowPass out{color, {}};
+        for (int y = box.Top; y < box.Bottom; ++y) {
+            const TColor32* row = layer.ScanLine(y);
+            for (int x = box.Left; x < box.Right; ++x)
+                if (const std::uint32_t coverage = row[x] & 0xFF)
+                    out.dots.push_back({x, y, std::uint8_t(Div255((color >> 24) * coverage))});
+        }
+        shadowPasses_.push_back(std::move(out));
+    };
+    for (int e = 0; e < 4; ++e) {
+        const bool light = e == 0 || e == 3;
+        pass(e, light ? kShadowLight : kShadowDark, false);
+        if (!light) pass(e, kShadowDarkEdge, true);
+    }
+}
+
 // Shadow lines around the photo (none under it), then the photo at its opacity.
-void TPuzzleImage::DrawOn(TBitmap32& canvas, TBitmap32& scratch) {
+void TPuzzleImage::DrawOn(TBitmap32& canvas, const TRect* clip) {
     if (rendered_.Empty()) return;
+    const TRect area = clip ? IntersectRect(*clip, canvas.BoundsRect()) : canvas.BoundsRect();
     if (shadowEnabled_) {
-        // The lines are drawn on a copy of the part of the canvas they can reach, which
-        // then goes back everywhere but under the photo.
         TRect reach = CornerBounds();
         reach = IntersectRect({reach.Left - 8, reach.Top - 8, reach.Right + 8, reach.Bottom + 8},
                               canvas.BoundsRect());
         if (!reach.IsEmpty()) {
-            scratch.SetSize(reach.Width(), reach.Height());
-            scratch.SetCombineMode(canvas.CombineMode());
-            for (int y = 0; y < reach.Height(); ++y)
-                std::copy_n(canvas.ScanLine(reach.Top + y) + reach.Left, reach.Width(),
-                            scratch.ScanLine(y));
-            static constexpr double kWidths[4] = {2, 10, 9, 2};
-            for (int e = 0; e < 4; ++e) {
-                const auto& s = segments_[std::size_t(e)];
-                const TFloatPoint line[2] = {{s[0].X + 0.5 - reach.Left, s[0].Y + 0.5 - reach.Top},
-                                             {s[1].X + 0.5 - reach.Left, s[1].Y + 0.5 - reach.Top}};
-                const bool light = e == 0 || e == 3;
-                ThickPolylineFS(scratch, line, kWidths[e], light ? 0x1F0F0F0Fu : 0x2F000000u,
-                                light ? clTransparent32 : 0x0F0F0F0Fu, false, jsRound, esRound);
-            }
-            for (int y = reach.Top; y < reach.Bottom; ++y) {
-                const bool maskRow = y >= renderRect_.Top && y < renderRect_.Bottom;
-                const TColor32* m = maskRow ? mask_.ScanLine(y - renderRect_.Top) : nullptr;
-                const TColor32* shaded = scratch.ScanLine(y - reach.Top);
-                TColor32* row = canvas.ScanLine(y);
-                for (int x = reach.Left; x < reach.Right; ++x) {
-                    const bool under = m && x >= renderRect_.Left && x < renderRect_.Right &&
-                                       m[x - renderRect_.Left] == clWhite32;
-                    if (!under) row[x] = shaded[x - reach.Left];
+            UpdateShadow(reach);
+            const bool merge = canvas.CombineMode() == cmMerge;
+            for (const TShadowPass& pass : shadowPasses_)
+                for (const TShadowDot& d : pass.dots) {
+                    const int x = reach.Left + d.x, y = reach.Top + d.y;
+                    if (x < area.Left || x >= area.Right || y < area.Top || y >= area.Bottom)
+                        continue;
+                    if (y >= renderRect_.Top && y < renderRect_.Bottom && x >= renderRect_.Left &&
+                        x < renderRect_.Right &&
+                        mask_.ScanLine(y - renderRect_.Top)[x - renderRect_.Left] == clWhite32)
+                        continue; // under the photo
+                    TColor32& p = canvas.ScanLine(y)[x];
+                    p = merge ? MergeWeighted(pass.color, p, d.weight)
+                              : BlendWeighted(pass.color, p, d.weight);
                 }
-            }
         }
     }
     rendered_.SetMasterAlpha(opacity_);
-    rendered_.DrawTo(canvas, renderRect_.Left, renderRect_.Top);
+    const TRect shown = IntersectRect(renderRect_, area);
+    if (shown == renderRect_) {
+        rendered_.DrawTo(canvas, renderRect_.Left, renderRect_.Top);
+    } else if (!shown.IsEmpty()) {
+        rendered_.DrawTo(canvas, shown.Left, shown.Top,
+                         {shown.Left - renderRect_.Left, shown.Top - renderRect_.Top,
+                          shown.Right - renderRect_.Left, shown.Bottom - renderRect_.Top});
+    }
+}
+
+TPuzzleImage::TLook TPuzzleImage::Look() const {
+    return {this, rendering_, renderRect_, corners_, segments_, opacity_, shadowEnabled_};
 }
 
 // The corner pixels' outer edges: the corners moved half a pixel outwards along the
@@ -667,6 +735,7 @@ void TFreeCanvas::RandomLayout(TRandomStream& random) {
 }
 
 void TFreeCanvas::RebuildBackground() {
+    ++backgroundVersion_;
     background_.SetSize(canvasWidth_, canvasHeight_);
     if (backgroundMode_ == 0 || backgroundPicture_.Empty()) {
         background_.Clear(backgroundColor_);
@@ -824,9 +893,6 @@ void TFreeCanvas::MoveSelected(int dx, int dy) {
 }
 
 void TFreeCanvas::Redraw(TBitmap32& out) {
-    out.Assign(background_);
-    out.SetDrawMode(dmOpaque);
-    out.SetCombineMode(cmBlend);
     const TRect clip{0, 0, canvasWidth_, canvasHeight_};
     // Each photo renders into its own pixels, so they render side by side; drawing
     // keeps the stacking order.
@@ -838,8 +904,76 @@ void TFreeCanvas::Redraw(TBitmap32& out) {
                      [&](int i) { stale[std::size_t(i)]->RenderFor(clip); });
     else if (!stale.empty())
         stale.front()->RenderFor(clip);
+
+    // The photos that look as at the last redraw, from the lowest up.
+    std::vector<TPuzzleImage::TLook> looks;
+    looks.reserve(photos_.size());
     for (auto& p : photos_)
-        p->DrawOn(out, shadowScratch_);
+        looks.push_back(p->Look());
+    const bool sameBackground = drawnBackground_ == backgroundVersion_ &&
+                                composed_.Width() == canvasWidth_ &&
+                                composed_.Height() == canvasHeight_;
+    std::size_t same = 0;
+    if (sameBackground)
+        while (same < looks.size() && same < drawn_.size() && looks[same] == drawn_[same])
+            ++same;
+    // Every pixel is the blend of what the photos put on it in order: where no photo
+    // that changed lies, before or now, the last collage stands.
+    TRect dirty{0, 0, 0, 0};
+    const auto add = [&](const TPuzzleImage::TLook& look) {
+        if (look.renderRect.IsEmpty()) return; // nothing drawn, no shadow either
+        TRect r = look.renderRect;
+        if (look.shadow) {
+            TRect c{look.corners[0].X, look.corners[0].Y, look.corners[0].X, look.corners[0].Y};
+            for (const TPoint& p : look.corners) {
+                c.Left = std::min(c.Left, p.X);
+                c.Top = std::min(c.Top, p.Y);
+                c.Right = std::max(c.Right, p.X + 1);
+                c.Bottom = std::max(c.Bottom, p.Y + 1);
+            }
+            r = UnionRect(r, {c.Left - 8, c.Top - 8, c.Right + 8, c.Bottom + 8});
+        }
+        r = IntersectRect(r, clip);
+        if (!r.IsEmpty()) dirty = dirty.IsEmpty() ? r : UnionRect(dirty, r);
+    };
+    for (std::size_t i = same; i < std::max(looks.size(), drawn_.size()); ++i) {
+        if (i < looks.size() && i < drawn_.size() && looks[i] == drawn_[i]) continue;
+        if (i < looks.size()) add(looks[i]);
+        if (i < drawn_.size()) add(drawn_[i]);
+    }
+    // A change above the photos kept below starts a new keeping; else only the changed
+    // part is drawn, from the photos below the changes.
+    const bool partial =
+        sameBackground && belowCount_ <= same && (same == belowCount_ || dirty.IsEmpty());
+    if (partial) {
+        if (!dirty.IsEmpty()) {
+            const TBitmap32& base = belowCount_ > 0 ? below_ : background_;
+            for (int y = dirty.Top; y < dirty.Bottom; ++y)
+                std::copy_n(base.ScanLine(y) + dirty.Left, dirty.Width(),
+                            composed_.ScanLine(y) + dirty.Left);
+            for (std::size_t i = belowCount_; i < photos_.size(); ++i)
+                photos_[i]->DrawOn(composed_, &dirty);
+        }
+    } else {
+        composed_.Assign(background_);
+        composed_.SetDrawMode(dmOpaque);
+        composed_.SetCombineMode(cmBlend);
+        belowCount_ = 0;
+        for (std::size_t i = 0; i < photos_.size(); ++i) {
+            // A redraw with a change above these photos keeps them: the next ones (the
+            // steps of a drag) start here.
+            if (i == same && i > 0) {
+                below_.Assign(composed_);
+                belowCount_ = i;
+            }
+            photos_[i]->DrawOn(composed_);
+        }
+    }
+    out.Assign(composed_);
+    out.SetDrawMode(dmOpaque);
+    out.SetCombineMode(cmBlend);
+    drawn_ = std::move(looks);
+    drawnBackground_ = backgroundVersion_;
 }
 
 } // namespace pixmora

@@ -60,8 +60,9 @@ public:
     void RenderFor(const TRect& clip);
     // Whether RenderFor(clip) has pixels to draw.
     bool NeedsRender(const TRect& clip) const;
-    // Draws shadow and photo onto `canvas` (whose pixel (0,0) is canvas pixel (0,0)).
-    void DrawOn(TBitmap32& canvas, TBitmap32& scratch);
+    // Draws shadow and photo onto `canvas` (whose pixel (0,0) is canvas pixel (0,0)),
+    // only inside `clip` when given.
+    void DrawOn(TBitmap32& canvas, const TRect* clip = nullptr);
 
     bool Contains(TFloatPoint p) const;
     const std::string& FileName() const { return fileName_; }
@@ -111,6 +112,31 @@ private:
     void InvalidateRender() { renderValid_ = false; }
     void Redraw();
     double DisplayScale() const;
+    void UpdateShadow(const TRect& reach);
+
+    // What DrawOn puts on a canvas, for the canvas's check that a photo looks as it
+    // did at the last redraw.
+    struct TLook {
+        const TPuzzleImage* photo = nullptr;
+        std::uint64_t rendering = 0;
+        TRect renderRect;
+        std::array<TPoint, 4> corners{};
+        std::array<std::array<TPoint, 2>, 4> segments{};
+        std::uint8_t opacity = 255;
+        bool shadow = false;
+        bool operator==(const TLook&) const = default;
+    };
+    TLook Look() const;
+
+    // One pass of the shadow lines: the weight each touched pixel is blended with.
+    struct TShadowDot {
+        std::int32_t x, y; // in the shadow's reach
+        std::uint8_t weight;
+    };
+    struct TShadowPass {
+        TColor32 color;
+        std::vector<TShadowDot> dots;
+    };
 
     TFreeCanvas* owner_;
     std::string fileName_;
@@ -123,6 +149,12 @@ private:
     TBitmap32 mask_;
     TRect renderRect_;
     bool renderValid_ = false;
+    std::uint64_t rendering_ = 0; // which rendering rendered_ and mask_ hold
+    // The shadow lines as weights, for the lines' place in their reach and its size:
+    // moving the photo moves them without drawing them again.
+    std::vector<TShadowPass> shadowPasses_;
+    std::array<std::array<TPoint, 2>, 4> shadowKey_{};
+    TRect shadowReach_{0, 0, -1, -1};
     std::uint8_t opacity_ = 255;
     int borderWidth_ = 8;
     int fixedFrameWidth_ = 200;
@@ -227,7 +259,14 @@ private:
     bool shadowEnabled_ = true;
     int borderWidth_ = 8;
     TColor32 borderColor_ = 0xFFFFFFFFu;
-    TBitmap32 shadowScratch_;
+    std::uint64_t backgroundVersion_ = 0;
+    // The last redraw's photos as drawn, and the canvas with the lowest `belowCount_` of
+    // them: while photos above those change (a drag), redraws start from it.
+    std::vector<TPuzzleImage::TLook> drawn_;
+    std::uint64_t drawnBackground_ = 0;
+    TBitmap32 composed_; // the last redraw's collage; only what changed is drawn again
+    TBitmap32 below_;
+    std::size_t belowCount_ = 0;
 };
 
 } // namespace pixmora

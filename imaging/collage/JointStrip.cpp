@@ -21,6 +21,18 @@ int ClampInt(std::int64_t v) {
     return int(std::clamp<std::int64_t>(v, -(std::int64_t(1) << 30), std::int64_t(1) << 30));
 }
 
+float AspectOf(int width, int height) {
+    return width > 0 ? float(double(height) / double(width)) : 1.0f;
+}
+
+std::int64_t HeightAt(float aspect, std::int64_t w) {
+    return RoundEven(double(w) * double(aspect));
+}
+
+std::int64_t WidthAt(float aspect, std::int64_t h) {
+    return RoundEven(double(h) / double(aspect));
+}
+
 bool FileExists(const std::string& name) {
     std::error_code ec;
     return !name.empty() && std::filesystem::is_regular_file(name, ec);
@@ -35,8 +47,8 @@ TJointImage::TJointImage(const TBitmap32* image) {
     TakeSource(TPhotoSource(std::make_shared<TBitmap32>(*image)));
 }
 
-TJointImage::TJointImage(const std::string& fileName) {
-    TakeSource(TPhotoSource::FromFile(fileName, "TJointImage"));
+TJointImage::TJointImage(const std::string& fileName, const TPhotoSource::TFirstSize& firstSize) {
+    TakeSource(TPhotoSource::FromFile(fileName, "TJointImage", firstSize));
     fileName_ = fileName;
 }
 
@@ -44,17 +56,17 @@ void TJointImage::TakeSource(TPhotoSource source) {
     source_ = std::move(source);
     width_ = source_.Width();
     height_ = source_.Height();
-    aspect_ = width_ > 0 ? float(double(height_) / double(width_)) : 1.0f;
+    aspect_ = AspectOf(width_, height_);
     bounds_ = {0, 0, width_, height_};
     scaledValid_ = false;
 }
 
 std::int64_t TJointImage::HeightForWidth(std::int64_t w) const {
-    return RoundEven(double(w) * double(aspect_));
+    return HeightAt(aspect_, w);
 }
 
 std::int64_t TJointImage::WidthForHeight(std::int64_t h) const {
-    return RoundEven(double(h) / double(aspect_));
+    return WidthAt(aspect_, h);
 }
 
 void TJointImage::SetWidth(int w) {
@@ -123,7 +135,16 @@ TJointStrip::TJointStrip() {
 }
 
 std::unique_ptr<TJointImage> TJointStrip::NewPhoto(const std::string& fileName) {
-    return std::make_unique<TJointImage>(fileName);
+    if (photos_.empty()) return std::make_unique<TJointImage>(fileName);
+    // The size AppendPhoto gives it: the file is then decoded once, at that size.
+    const bool horizontal = arrangement_ == arHorizontal;
+    const int common = horizontal ? commonHeight_ : commonWidth_;
+    return std::make_unique<TJointImage>(fileName, [horizontal, common](int w, int h) {
+        if (common <= 0) return std::pair{w, h};
+        const float aspect = AspectOf(w, h);
+        if (horizontal) return std::pair{ClampInt(WidthAt(aspect, common)), common};
+        return std::pair{common, ClampInt(HeightAt(aspect, common))};
+    });
 }
 
 void TJointStrip::SizeToCommon(TJointImage& photo) const {
@@ -139,6 +160,9 @@ void TJointStrip::AppendPhoto(std::unique_ptr<TJointImage> photo) {
         commonHeight_ = photo->Height();
     }
     SizeToCommon(*photo);
+    // The file's decode at this size is held: scaled now, it is let go at once, so a
+    // long list does not hold all of them until the canvas is composed.
+    if (photo->HoldsDecode()) photo->Scaled();
     photos_.push_back(std::move(photo));
 }
 

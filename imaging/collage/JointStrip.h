@@ -21,7 +21,9 @@ public:
     // From a bitmap (copied); nullptr raises ECollageError.
     explicit TJointImage(const TBitmap32* image);
     // From a file; missing, unsupported and unreadable files raise ECollageError.
-    explicit TJointImage(const std::string& fileName);
+    // `firstSize` gives the display size the photo gets first (see TPhotoSource).
+    explicit TJointImage(const std::string& fileName,
+                         const TPhotoSource::TFirstSize& firstSize = {});
 
     // Display width w (ignored for w <= 0); the height follows the aspect, rounded half
     // to even. SetHeight likewise.
@@ -40,6 +42,8 @@ public:
     int SourceHeight() const { return source_.Height(); }
     // The photo at its display size (drawn when first asked for after a size change).
     const TBitmap32& Scaled() const;
+    // Whether the file's decode made when it was read is held for the display size.
+    bool HoldsDecode() const { return source_.HoldsDecodeFor(width_, height_); }
     int Width() const { return width_; }
     int Height() const { return height_; }
     float Aspect() const { return aspect_; }

@@ -31,7 +31,8 @@ TPhotoSource::TPhotoSource(std::shared_ptr<TBitmap32> picture) {
     picture_ = std::move(picture);
 }
 
-TPhotoSource TPhotoSource::FromFile(const std::string& fileName, const char* owner) {
+TPhotoSource TPhotoSource::FromFile(const std::string& fileName, const char* owner,
+                                    const TFirstSize& firstSize) {
     std::string ext = std::filesystem::path(fileName).extension().string();
     for (char& c : ext)
         c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -43,15 +44,48 @@ TPhotoSource TPhotoSource::FromFile(const std::string& fileName, const char* own
         throw ECollageError(prefix + "Image file is not exists.");
     QFile file(QString::fromStdString(fileName));
     if (!file.open(QIODevice::ReadOnly)) throw ECollageError(prefix + "Image file cannot be read.");
-    const QByteArray data = file.readAll();
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(data.begin(), data.end());
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::size_t(file.size()));
+    if (file.read(reinterpret_cast<char*>(bytes->data()), qint64(bytes->size())) != file.size())
+        throw ECollageError(prefix + "Image file cannot be read.");
     TPhotoSource s;
-    // The smallest decode reads every coded block, so a damaged file fails here.
-    const auto check = LoadJpegMemoryReduced(*bytes, 1, 1);
-    if (!check || check->Empty() || !ReadJpegSize(*bytes, s.width_, s.height_) || s.Empty())
+    if (!ReadJpegSize(*bytes, s.width_, s.height_) || s.Empty())
         throw ECollageError(prefix + "Image file cannot be read.");
     s.jpeg_ = std::move(bytes);
+    // A decode reads every coded block, so a damaged or cut file fails here. It is
+    // made at the size first needed, so that it is the only one, when that size is a
+    // reduction; a full-size picture is not held for later, the smallest one is made.
+    auto first = firstSize ? firstSize(s.width_, s.height_) : std::pair{1, 1};
+    if (s.DecodedSize(first.first, first.second) == std::pair{s.width_, s.height_}) first = {1, 1};
+    std::unique_ptr<TBitmap32> check = s.Decode(first.first, first.second);
+    if (!check || check->Empty()) throw ECollageError(prefix + "Image file cannot be read.");
+    SetDrawing(*check);
+    s.checked_ = std::move(check);
     return s;
+}
+
+std::pair<int, int> TPhotoSource::DecodedSize(int width, int height) const {
+    if (width <= 0 || height <= 0 || 2 * std::int64_t(width) > width_ ||
+        2 * std::int64_t(height) > height_)
+        return {width_, height_};
+    // The decoder's scales M/8, rounded up, the smallest that covers the size asked.
+    const auto at = [](int side, int m) { return int((std::int64_t(side) * m + 7) / 8); };
+    for (int m = 1; m < 8; ++m)
+        if (at(width_, m) >= width && at(height_, m) >= height)
+            return {at(width_, m), at(height_, m)};
+    return {width_, height_};
+}
+
+std::unique_ptr<TBitmap32> TPhotoSource::Decode(int width, int height) const {
+    if (width > 0 && height > 0 && 2 * std::int64_t(width) <= width_ &&
+        2 * std::int64_t(height) <= height_)
+        return LoadJpegMemoryReduced(*jpeg_, width, height);
+    return LoadJpegMemory(*jpeg_);
+}
+
+bool TPhotoSource::HoldsDecodeFor(int width, int height) const {
+    if (!checked_) return false;
+    if (turns_ & 1) std::swap(width, height);
+    return DecodedSize(width, height) == std::pair{checked_->Width(), checked_->Height()};
 }
 
 std::shared_ptr<const TBitmap32> TPhotoSource::Picture(int width, int height) const {
@@ -59,16 +93,19 @@ std::shared_ptr<const TBitmap32> TPhotoSource::Picture(int width, int height) co
     if (turns_ & 1) std::swap(width, height); // to stored sides
     std::shared_ptr<const TBitmap32> stored = picture_;
     if (!stored) {
-        std::unique_ptr<TBitmap32> decoded;
-        if (width > 0 && height > 0 && 2 * std::int64_t(width) <= width_ &&
-            2 * std::int64_t(height) <= height_)
-            decoded = LoadJpegMemoryReduced(*jpeg_, width, height);
-        else
-            decoded = LoadJpegMemory(*jpeg_);
-        // Read once already: only memory running out makes it fail now.
-        if (!decoded) decoded = std::make_unique<TBitmap32>();
-        SetDrawing(*decoded);
-        stored = std::move(decoded);
+        // The check's decode serves the first call that needs its size; no later one.
+        std::shared_ptr<TBitmap32> checked = std::move(checked_);
+        checked_.reset();
+        if (checked &&
+            DecodedSize(width, height) == std::pair{checked->Width(), checked->Height()}) {
+            stored = std::move(checked);
+        } else {
+            std::unique_ptr<TBitmap32> decoded = Decode(width, height);
+            // Read once already: only memory running out makes it fail now.
+            if (!decoded) decoded = std::make_unique<TBitmap32>();
+            SetDrawing(*decoded);
+            stored = std::move(decoded);
+        }
     }
     if (turns_ == 0 && !mirrored_) return stored;
     TBitmap32 oriented(*stored);

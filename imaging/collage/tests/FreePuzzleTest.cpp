@@ -3,6 +3,9 @@
 #include "FreePuzzle.h"
 #include "CollagePhotos.h"
 #include "CollageTestFiles.h"
+#include "Polygons.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +161,148 @@ TEST(PuzzleImage, ShadowLiesBesideThePhotoNeverUnderIt) {
     p.SetOpacity(128);
     canvas.Redraw(out);
     EXPECT_NEAR(RedComponent(out.Pixel(150, 140)), (0x20 * 128 + 0x87 * 127) / 255, 1);
+}
+
+// The collage drawn plainly: the background, then for each photo its shadow lines on a
+// copy of what they can reach, copied back beside the photo, then the photo.
+TBitmap32 PlainRedraw(const TFreeCanvas& canvas) {
+    TBitmap32 out;
+    out.Assign(canvas.Background());
+    out.SetDrawMode(dmOpaque);
+    out.SetCombineMode(cmBlend);
+    for (int i = 0; i < canvas.ImageCount(); ++i) {
+        const TPuzzleImage& p = *canvas.Image(i);
+        if (p.Rendered().Empty()) continue;
+        const TPoint at = p.RenderedOrigin();
+        TRect reach = p.CornerBounds();
+        reach = IntersectRect({reach.Left - 8, reach.Top - 8, reach.Right + 8, reach.Bottom + 8},
+                              out.BoundsRect());
+        if (p.ShadowEnabled() && !reach.IsEmpty()) {
+            TBitmap32 scratch(reach.Width(), reach.Height());
+            scratch.SetCombineMode(cmBlend);
+            for (int y = 0; y < reach.Height(); ++y)
+                for (int x = 0; x < reach.Width(); ++x)
+                    scratch.SetPixel(x, y, out.Pixel(reach.Left + x, reach.Top + y));
+            const double widths[4] = {2, 10, 9, 2};
+            for (int e = 0; e < 4; ++e) {
+                const auto& s = p.ShadowSegments()[std::size_t(e)];
+                const TFloatPoint line[2] = {{s[0].X + 0.5 - reach.Left, s[0].Y + 0.5 - reach.Top},
+                                             {s[1].X + 0.5 - reach.Left, s[1].Y + 0.5 - reach.Top}};
+                const bool light = e == 0 || e == 3;
+                ThickPolylineFS(scratch, line, widths[e], light ? 0x1F0F0F0Fu : 0x2F000000u,
+                                light ? clTransparent32 : 0x0F0F0F0Fu, false, jsRound, esRound);
+            }
+            for (int y = reach.Top; y < reach.Bottom; ++y)
+                for (int x = reach.Left; x < reach.Right; ++x) {
+                    const int mx = x - at.X, my = y - at.Y;
+                    const bool under = mx >= 0 && my >= 0 && mx < p.Mask().Width() &&
+                                       my < p.Mask().Height() &&
+                                       p.Mask().Pixel(mx, my) == clWhite32;
+                    if (!under) out.SetPixel(x, y, scratch.Pixel(x - reach.Left, y - reach.Top));
+                }
+        }
+        TBitmap32 photo;
+        photo.Assign(p.Rendered());
+        photo.SetDrawMode(dmBlend);
+        photo.SetCombineMode(cmMerge);
+        photo.SetMasterAlpha(p.Opacity());
+        photo.DrawTo(out, at.X, at.Y);
+    }
+    return out;
+}
+
+bool SamePixels(const TBitmap32& a, const TBitmap32& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Bits(), a.Bits() + a.PixelCount(), b.Bits());
+}
+
+// Redraws during drags start from the photos below the moving ones and move drawn
+// shadows: every step still shows the collage drawn plainly, and a canvas drawn once
+// after all the steps.
+TEST(FreeCanvas, RedrawsBetweenChangesEqualTheCollageDrawnAnew) {
+    using Step = std::function<void(TFreeCanvas&)>;
+    const auto move = [](int dx, int dy) {
+        return Step([=](TFreeCanvas& c) { c.MoveSelected(dx, dy); });
+    };
+    const Step setUp = [](TFreeCanvas& c) {
+        c.SetCanvasSize(400, 300);
+        const int places[][3] = {
+            {20, 30, 0}, {150, 60, 30}, {90, 120, -15}, {-10, -12, 5}, {250, 150, 170}};
+        for (int i = 0; i < 5; ++i) {
+            c.AddImage(QuadrantPicture(90 + 13 * i, 70 - 5 * i));
+            TPuzzleImage& p = *c.Image(i);
+            p.Move(places[i][0] - p.Origin().X, places[i][1] - p.Origin().Y);
+            p.SetAngle(places[i][2]);
+        }
+        c.Image(2)->SetOpacity(128);
+        c.Image(4)->SetBorderStyle(bsFixedRatio);
+        c.SelectOnly(2);
+    };
+    const std::vector<std::pair<const char*, Step>> steps = {
+        {"first drawing", [](TFreeCanvas&) {}},
+        {"a drag step", move(3, 3)},
+        {"another", move(-7, 2)},
+        {"into the top left corner", move(-120, -140)},
+        {"back", move(100, 120)},
+        {"two selected", [](TFreeCanvas& c) { c.ToggleSelected(4); }},
+        {"both moved", move(5, -4)},
+        {"again", move(1, 1)},
+        {"brought forward",
+         [](TFreeCanvas& c) {
+             c.SelectOnly(1);
+             c.UpdateCurrent();
+             c.BringForward();
+         }},
+        {"moved on top", move(4, 4)},
+        {"sent back twice",
+         [](TFreeCanvas& c) {
+             c.SendBackward();
+             c.SendBackward();
+         }},
+        {"moved below", move(-6, 3)},
+        {"a lower photo changes", [](TFreeCanvas& c) { c.Image(0)->SetOpacity(200); }},
+        {"moved once more", move(2, 0)},
+        {"duplicated", [](TFreeCanvas& c) { c.DuplicateCurrent(); }},
+        {"the copy moved", move(30, 20)},
+        {"turned", [](TFreeCanvas& c) { c.CurrentImage()->SetAngle(40); }},
+        {"deleted", [](TFreeCanvas& c) { c.DeleteSelected(); }},
+        {"shadows off", [](TFreeCanvas& c) { c.SetShadowEnabled(false); }},
+        {"shadows on, another sky",
+         [](TFreeCanvas& c) {
+             c.SetShadowEnabled(true);
+             c.SetBackgroundColor(0xFF336699u);
+         }},
+        {"a last drag",
+         [](TFreeCanvas& c) {
+             c.SelectOnly(3);
+             c.MoveSelected(-9, 11);
+         }},
+        {"and its next step", move(2, -3)},
+        {"the lowest photo dragged",
+         [](TFreeCanvas& c) {
+             c.SelectOnly(0);
+             c.MoveSelected(4, 4);
+         }},
+        {"and its next step", move(-1, 5)},
+        {"out of the canvas", move(-400, 0)},
+        {"and back", move(400, 0)},
+    };
+    TFreeCanvas stepped;
+    setUp(stepped);
+    TBitmap32 out;
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step(stepped);
+        stepped.Redraw(out);
+        EXPECT_TRUE(SamePixels(out, PlainRedraw(stepped)));
+    }
+    TFreeCanvas once;
+    setUp(once);
+    for (const auto& step : steps)
+        step.second(once);
+    TBitmap32 fresh;
+    once.Redraw(fresh);
+    EXPECT_TRUE(SamePixels(out, fresh));
 }
 
 TEST(FreeCanvas, BackgroundCoversWithoutStretching) {

@@ -2,6 +2,7 @@
 #include "JointStrip.h"
 #include "CollagePhotos.h"
 #include "CollageTestFiles.h"
+#include "ImageIO.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +275,39 @@ TEST_F(JointStrip, BadFilesRaiseTheirTextsAndKeepEarlierPhotos) {
         TJointImage image(static_cast<const TBitmap32*>(nullptr));
     } catch (const ECollageError& e) {
         EXPECT_STREQ(e.what(), "TPositionedImage.Create() -- Parameter AImage is nil.");
+    }
+}
+
+// Photos added to a strip of a set size are decoded once, at that size: the strip is
+// the one sized after all its photos arrived.
+TEST(JointImage, SizedBeforeOrAfterAddingTheSameStrip) {
+    std::vector<std::string> files;
+    for (auto [w, h] : {std::pair{640, 480}, {480, 640}, {601, 403}, {333, 500}}) {
+        files.push_back(test::CollageTestDir() + "/joint" + std::to_string(w) + "x" +
+                        std::to_string(h) + ".jpg");
+        SaveJpegFile(files.back(), QuadrantPicture(w, h));
+    }
+    for (const bool horizontal : {true, false}) {
+        SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
+        const auto size = [&](TJointStrip& s) {
+            if (horizontal)
+                s.SetCanvasHeight(137);
+            else
+                s.SetCanvasWidth(151);
+        };
+        TJointStrip after, before;
+        for (TJointStrip* s : {&after, &before})
+            s->SetArrangement(horizontal ? TJointStrip::arHorizontal : TJointStrip::arVertical);
+        after.AddImageFiles(files);
+        size(after);
+        before.AddImageFile(files.front());
+        size(before);
+        before.AddImageFiles({files.begin() + 1, files.end()});
+        ASSERT_EQ(before.CanvasWidth(), after.CanvasWidth());
+        ASSERT_EQ(before.CanvasHeight(), after.CanvasHeight());
+        EXPECT_TRUE(std::equal(before.Canvas().Bits(),
+                               before.Canvas().Bits() + before.Canvas().PixelCount(),
+                               after.Canvas().Bits()));
     }
 }
 

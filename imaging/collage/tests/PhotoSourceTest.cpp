@@ -139,19 +139,70 @@ TEST(PhotoSource, ReducesOnlyToAtMostHalfAndMatchesTheAreaAverage) {
     EXPECT_TRUE(SamePixels(*turned, RotateQuarter(*quarter, true)));
 }
 
+// The check a file gets when read is a decode at the first size asked for; that decode
+// is the first picture, equal to a decode of its own, and is not held after it.
+TEST(PhotoSource, TheCheckDecodeServesTheFirstPictureAtItsScale) {
+    const std::string file = JpegFile(800, 600);
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    struct Row {
+        const char* name;
+        int firstW, firstH; // the first size; 0: none given
+        int askW, askH;     // the first picture asked for
+        int heldW, heldH;   // the decode held after reading
+        bool served;
+    };
+    const Row rows[] = {
+        {"the size itself", 200, 150, 200, 150, 200, 150, true},
+        {"a size between two scales", 180, 120, 200, 150, 200, 150, true},
+        {"another size at the same scale", 200, 150, 190, 140, 200, 150, true},
+        {"a larger size", 200, 150, 400, 300, 200, 150, false},
+        {"no first size: the smallest", 0, 0, 100, 75, 100, 75, true},
+        {"a full size is not held", 800, 600, 100, 75, 100, 75, true},
+        {"more than half is the full size", 500, 300, 500, 300, 100, 75, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TPhotoSource::TFirstSize first;
+        if (r.firstW > 0) first = [&](int, int) { return std::pair{r.firstW, r.firstH}; };
+        TPhotoSource source = TPhotoSource::FromFile(file, "TJointImage", first);
+        EXPECT_TRUE(source.HoldsDecodeFor(r.heldW, r.heldH));
+        EXPECT_EQ(source.HoldsDecodeFor(r.askW, r.askH), r.served);
+        const auto picture = source.Picture(r.askW, r.askH);
+        const auto fresh = 2 * r.askW <= 800 && 2 * r.askH <= 600
+                               ? LoadJpegMemoryReduced(bytes, r.askW, r.askH)
+                               : LoadJpegMemory(bytes);
+        EXPECT_TRUE(SamePixels(*picture, *fresh));
+        EXPECT_FALSE(source.HoldsDecodeFor(r.heldW, r.heldH));
+    }
+    // The held decode is of the stored picture: a turn or mirror applies to it.
+    TPhotoSource turned = TPhotoSource::FromFile(file, "TJointImage", [](int, int) {
+        return std::pair{200, 150};
+    });
+    turned.Turn(true);
+    EXPECT_TRUE(turned.HoldsDecodeFor(150, 200));
+    EXPECT_TRUE(SamePixels(*turned.Picture(150, 200),
+                           RotateQuarter(*LoadJpegMemoryReduced(bytes, 200, 150), true)));
+}
+
 TEST(PhotoSource, DamagedJpegsFailWhenRead) {
     const std::string good = JpegFile(64, 48);
     std::ifstream in(good, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     const std::string cut = test::TextFile("cut.jpg", bytes.substr(0, bytes.size() / 2));
-    for (const std::string& f : {cut, test::TextFile("header.jpg", bytes.substr(0, 200))}) {
-        try {
-            TPhotoSource::FromFile(f, "TPuzzleImage");
-            ADD_FAILURE() << f;
-        } catch (const ECollageError& e) {
-            EXPECT_STREQ(e.what(), "[Error] TPuzzleImage.Create -- Image file cannot be read.");
+    // With a first size too: the check is that decode.
+    const TPhotoSource::TFirstSize firstSizes[] = {{}, [](int w, int h) {
+                                                       return std::pair{w / 4, h / 4};
+                                                   }};
+    for (const std::string& f : {cut, test::TextFile("header.jpg", bytes.substr(0, 200))})
+        for (const auto& first : firstSizes) {
+            try {
+                TPhotoSource::FromFile(f, "TPuzzleImage", first);
+                ADD_FAILURE() << f;
+            } catch (const ECollageError& e) {
+                EXPECT_STREQ(e.what(), "[Error] TPuzzleImage.Create -- Image file cannot be read.");
+            }
         }
-    }
 }
 
 // A photo shown small is decoded small, and looks as the full photo reduced does.
