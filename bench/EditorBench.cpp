@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -256,28 +257,42 @@ double ResetPeakMB() {
 
 // Time and peak memory of the three steps a user takes with a dialog on the 12 MP
 // photo: opening it (snapshot, copies, dialog), one previewed change, Cancel (dialog
-// closed, picture given back). Counters in ms and in MB above the resident size before
-// the step.
+// closed, picture given back). Counters per step: wall and process CPU time in ms (the
+// CPU time is the steadier one on a loaded machine), and the highest resident memory
+// during the step above the resident size before the dialog opened, in MB.
 struct TDialogSteps {
     using TClock = std::chrono::steady_clock;
     TClock::time_point start;
+    double cpuStart = 0;
     double base = 0;
-    double sums[3][2] = {};
+    double sums[3][3] = {};
+    static double CpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
     void Begin() {
         base = ResetPeakMB();
+        Mark();
+    }
+    void Mark() {
         start = TClock::now();
+        cpuStart = CpuMs();
     }
     void End(int step) {
         sums[step][0] += std::chrono::duration<double, std::milli>(TClock::now() - start).count();
-        sums[step][1] += StatusMB("VmHWM:") - base;
-        Begin();
+        sums[step][1] += CpuMs() - cpuStart;
+        sums[step][2] += StatusMB("VmHWM:") - base;
+        ResetPeakMB();
+        Mark();
     }
     void Report(benchmark::State& state) const {
         const char* names[] = {"open", "preview", "cancel"};
         const double n = double(std::max<std::int64_t>(state.iterations(), 1));
         for (int i = 0; i < 3; ++i) {
             state.counters[std::string(names[i]) + "_ms"] = sums[i][0] / n;
-            state.counters[std::string(names[i]) + "_peakMB"] = sums[i][1] / n;
+            state.counters[std::string(names[i]) + "_cpu_ms"] = sums[i][1] / n;
+            state.counters[std::string(names[i]) + "_peakMB"] = sums[i][2] / n;
         }
     }
 };
