@@ -63,10 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TSquareCase{"tiled", 10, true}, TSquareCase{"tiledOdd", 5, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Corner styles with radius 20 on a 10-wide frame around 40 × 40: the very corner is
+// Corner styles with radius 20 on a 10-wide frame around 60 × 60: the very corner is
 // clear for every style but square; a point on each style's own outline is covered.
 TEST(FramedPicture, CornerStylesClearTheCornerAndFollowTheirOutline) {
-    const TBitmap32 src(40, 40, 0xFF000000);
+    const TBitmap32 src(60, 60, 0xFF000000);
     struct {
         TFrameCorner corner;
         int onX, onY; // a pixel on the style's outline near the top-left corner
@@ -85,8 +85,8 @@ TEST(FramedPicture, CornerStylesClearTheCornerAndFollowTheirOutline) {
         const TBitmap32 r = MakeFramedPicture(src, o);
         EXPECT_EQ(r.Pixel(0, 0) >> 24, 0u) << row.corner;
         EXPECT_EQ(r.Pixel(row.onX, row.onY), 0xFF00FF00u) << row.corner;
-        EXPECT_EQ(r.Pixel(25, 1), 0xFF00FF00u) << row.corner; // the straight edge
-        EXPECT_EQ(r.Pixel(25, 25), 0xFF000000u) << row.corner;
+        EXPECT_EQ(r.Pixel(35, 1), 0xFF00FF00u) << row.corner; // the straight edge
+        EXPECT_EQ(r.Pixel(35, 35), 0xFF000000u) << row.corner;
     }
     // Radius 0 in either direction: square corners whatever the style.
     TFrameOptions o;
