@@ -6,6 +6,7 @@
 #include "SnapshotCodec.h"
 #include "TfrmBrightnessDlg.h"
 #include "TfrmPicDesigner.h"
+#include "TfrmSoftfocus.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -18,7 +19,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <string>
 
 using namespace pixmora;
 
@@ -229,6 +235,108 @@ void BM_PreviewDialogOpenPreviewCancel12MP(benchmark::State& state) {
     state.counters["preview_MB"] = previewMB;
 }
 BENCHMARK(BM_PreviewDialogOpenPreviewCancel12MP)->Unit(benchmark::kMillisecond);
+
+// The process's highest resident memory since the last ResetPeakMB, in MB. Writing 5
+// to clear_refs sets the high-water mark back to the present resident size, so each
+// step of a dialog gets its own peak.
+double StatusMB(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == key) {
+            double kb = 0;
+            status >> kb;
+            return kb / 1e3;
+        }
+    return 0;
+}
+double ResetPeakMB() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return StatusMB("VmRSS:");
+}
+
+// Time and peak memory of the three steps a user takes with a dialog on the 12 MP
+// photo: opening it (snapshot, copies, dialog), one previewed change, Cancel (dialog
+// closed, picture given back). Counters per step: wall and process CPU time in ms (the
+// CPU time is the steadier one on a loaded machine), and the highest resident memory
+// during the step above the resident size before the dialog opened, in MB.
+struct TDialogSteps {
+    using TClock = std::chrono::steady_clock;
+    TClock::time_point start;
+    double cpuStart = 0;
+    double base = 0;
+    double sums[3][3] = {};
+    static double CpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    void Begin() {
+        base = ResetPeakMB();
+        Mark();
+    }
+    void Mark() {
+        start = TClock::now();
+        cpuStart = CpuMs();
+    }
+    void End(int step) {
+        sums[step][0] += std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+        sums[step][1] += CpuMs() - cpuStart;
+        sums[step][2] += StatusMB("VmHWM:") - base;
+        ResetPeakMB();
+        Mark();
+    }
+    void Report(benchmark::State& state) const {
+        const char* names[] = {"open", "preview", "cancel"};
+        const double n = double(std::max<std::int64_t>(state.iterations(), 1));
+        for (int i = 0; i < 3; ++i) {
+            state.counters[std::string(names[i]) + "_ms"] = sums[i][0] / n;
+            state.counters[std::string(names[i]) + "_cpu_ms"] = sums[i][1] / n;
+            state.counters[std::string(names[i]) + "_peakMB"] = sums[i][2] / n;
+        }
+    }
+};
+
+void BM_BrightnessDialogSteps12MP(benchmark::State& state) {
+    Editor editor;
+    TDialogSteps steps;
+    for (auto _ : state) {
+        steps.Begin();
+        editor.window.Document().RunPreviewDialog(
+            [&](const TBitmap32& source, const TPicDocument::TPreview& preview) {
+                auto dialog = std::make_unique<TfrmBrightnessDlg>(source, preview, &editor.window);
+                steps.End(0);
+                dialog->findChild<QSlider*>("ggbrBrightness")->setValue(120);
+                steps.End(1);
+                dialog.reset();
+                return false;
+            });
+        steps.End(2);
+    }
+    steps.Report(state);
+}
+BENCHMARK(BM_BrightnessDialogSteps12MP)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same for a work-image dialog: soft focus, whose change is a new blur rate.
+void BM_SoftFocusDialogSteps12MP(benchmark::State& state) {
+    Editor editor;
+    TDialogSteps steps;
+    for (auto _ : state) {
+        steps.Begin();
+        editor.window.Document().RunWorkImageDialog([&](TBitmap32& work) {
+            auto dialog = std::make_unique<TfrmSoftfocus>(&editor.window);
+            dialog->LoadImage(work);
+            steps.End(0);
+            dialog->findChild<QSlider*>("ggbrBlurRate")->setValue(12);
+            steps.End(1);
+            dialog.reset();
+            return false;
+        });
+        steps.End(2);
+    }
+    steps.Report(state);
+}
+BENCHMARK(BM_SoftFocusDialogSteps12MP)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What an undo snapshot would give back if opaque pictures were kept as JPEG at
 // quality 100 (the picture codec's stream form): the largest and the mean channel

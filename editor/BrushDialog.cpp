@@ -3,6 +3,7 @@
 #include "Icons.h"
 #include "ImageView.h"
 #include "Language.h"
+#include "PixelRect.h"
 #include "QtText.h"
 
 #include <QApplication>
@@ -214,9 +215,8 @@ void TBrushDialog::Busy(const std::function<void()>& work) {
 
 void TBrushDialog::LoadPicture(const TBitmap32& picture) {
     brush_.reset();
-    untouched_.SetSize(picture.Width(), picture.Height());
-    for (std::size_t i = 0; i < picture.PixelCount(); ++i)
-        untouched_.Bits()[i] = picture.Bits()[i] | 0xFF000000u;
+    untouched_ = picture;
+    MakeOpaque(untouched_);
     view_->Bitmap().Assign(untouched_);
     if (!outline_) outline_ = view_->AddLayer<TBrushLayer>();
     SelectBrushTool(true);

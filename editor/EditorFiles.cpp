@@ -1,6 +1,7 @@
 #include "EditorFiles.h"
 
 #include "PictureCodec.h"
+#include "PixelRect.h"
 #include "SysUtils.h"
 
 #include <QFileInfo>
@@ -101,20 +102,9 @@ TSceneBitmap CutPicture(const TSceneBitmap& rendering, const QRectF& cropRect, Q
     // nearbyint rounds halves to even in the default rounding mode.
     const int width = int(std::nearbyint(right - left));
     const int height = int(std::nearbyint(bottom - top));
-    TSceneBitmap cut(std::max(width, 0), std::max(height, 0), 0);
     const int x0 = int(std::nearbyint(left));
     const int y0 = int(std::nearbyint(top));
-    // Only the part of each row that lies inside the rendering is copied.
-    const int from = std::max(0, -x0);
-    const int to = std::min(cut.Width(), rendering.Width() - x0);
-    for (int i = 0; i < cut.Height() && to > from; ++i) {
-        const int sy = i + y0;
-        if (sy < 0 || sy >= rendering.Height()) continue;
-        std::memcpy(cut.ScanLine(i) + from, rendering.ScanLine(sy) + x0 + from,
-                    std::size_t(to - from) * sizeof(TColor32));
-    }
-    cut.Changed();
-    return cut;
+    return CutRect(rendering, {x0, y0, x0 + std::max(width, 0), y0 + std::max(height, 0)});
 }
 
 } // namespace pixmora

@@ -8,6 +8,7 @@
 #include "EditorFiles.h"
 #include "Language.h"
 #include "PictureCodec.h"
+#include "PictureShadow.h"
 #include "PixelOps.h"
 #include "Scene.h"
 #include "SysUtils.h"
@@ -346,25 +347,8 @@ void TfrmPicDesigner::FlipHorizontal() {
 
 void TfrmPicDesigner::AddShadow() {
     if (!PrepareEdit()) return;
-    const TSceneBitmap& pic = RootBitmap();
-    const int d = (pic.Width() > 600 && pic.Height() > 300) ? 10 : 5;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    TSceneObject container;
-    container.SetSize(pic.Width() + 2 * d, pic.Height() + 2 * d);
-    auto* image = container.Add<TImageObject>();
-    image->SetBitmap(pic);
-    image->SetWrap(TContentWrap::Original);
-    image->SetBounds(d, d, pic.Width(), pic.Height());
-    auto* shadow = image->Add<TShadowEffect>();
-    shadow->SetDistance(d);
-    shadow->SetSoftness(0.4);
-    shadow->SetDirection(45);
-    shadow->SetShadowOpacity(0.6);
-    shadow->SetColor(0xFF000000u);
-    shadow->SetEnabled(true);
-    TSceneBitmap result;
-    result.AssignImage(RenderObjectImage(container, true));
-    RootBitmap().Assign(result);
+    RootBitmap().Assign(PictureWithShadow(RootBitmap()));
     SizeCanvasToPicture();
     QApplication::restoreOverrideCursor();
     AutoZoomCanvas();

@@ -1,12 +1,14 @@
 #include "PicDocument.h"
 
 #include "Bitmap32.h"
+#include "PixelRect.h"
 #include "UndoHistory.h"
 
 #include <QGuiApplication>
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
 
 namespace pixmora {
 
@@ -19,6 +21,19 @@ struct TBusyCursor {
     TBusyCursor(const TBusyCursor&) = delete;
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
+
+// After a cancelled dialog whose PrepareEdit found `before` snapshots: drops the
+// dialog's snapshot, if it wrote one, so the caller can put the picture back itself;
+// false (nothing done) when more snapshots were stacked on it.
+bool DropDialogSnapshot(TPicDocument& doc, TUndoHistory& history, int before) {
+    if (history.Count() > before + 1) return false;
+    // None when PrepareEdit obtained a new picture rather than changing one.
+    if (history.Count() == before + 1) {
+        history.Discard();
+        emit doc.HistoryChanged();
+    }
+    return true;
+}
 
 } // namespace
 
@@ -86,24 +101,39 @@ void TPicDocument::ReplacePicture(const TBitmap32& picture) {
 }
 
 void TPicDocument::RunPreviewDialog(const TPreviewDialog& show) {
+    const int before = UndoCount();
     if (!PrepareEdit()) return;
-    TBitmap32 source;
-    Picture().AssignTo(source);
-    const bool ok = show(source, [this](const TBitmap32& result) { OnPreview(&result); });
-    if (!ok) UndoLastEdit();
+    // The dialog reads the picture as it is now. Picture and dialog share that one
+    // buffer (read-only: the first preview gives the picture a buffer of its own), and
+    // Cancel shows it again without reading the snapshot back.
+    auto source = std::make_shared<TBitmap32>();
+    Picture().AssignTo(*source);
+    SharePixels(Picture(), source);
+    const bool ok = show(*source, [this](const TBitmap32& result) { OnPreview(&result); });
+    if (ok) return;
+    if (!DropDialogSnapshot(*this, *history_, before)) return UndoLastEdit();
+    SharePixels(Picture(), std::move(source));
+    emit PictureReplaced();
 }
 
 void TPicDocument::RunWorkImageDialog(const TWorkImageDialog& show, bool opaque) {
+    const int before = UndoCount();
     if (!PrepareEdit()) return;
-    TBitmap32 work;
-    Picture().AssignTo(work);
-    if (opaque)
-        for (std::size_t i = 0; i < work.PixelCount(); ++i)
-            work.Bits()[i] |= 0xFF000000u;
-    if (show(work))
-        ReplacePicture(work);
-    else
-        UndoLastEdit(); // the snapshot holds the picture exactly, alpha included
+    // The picture as it is now, without a copy: should anything write to the picture
+    // while the dialog runs, the picture copies its pixels first and these stay.
+    const QImage kept = Picture().Image();
+    auto work = std::make_shared<TBitmap32>();
+    Picture().AssignTo(*work);
+    if (opaque) MakeOpaque(*work);
+    if (show(*work)) {
+        // The work image becomes the picture without a copy.
+        SharePixels(Picture(), std::move(work));
+        emit PictureReplaced();
+        return;
+    }
+    if (!DropDialogSnapshot(*this, *history_, before)) return UndoLastEdit();
+    Picture().AssignImage(kept); // exactly what it was, alpha included
+    emit PictureReplaced();
 }
 
 // --- undo history ----------------------------------------------------------------------

@@ -87,7 +87,7 @@ void TParamRow::Reset() {
 // --- TPreviewDialog ------------------------------------------------------------------
 
 TPreviewDialog::TPreviewDialog(const TBitmap32& source, TPreview onPreview, QWidget* parent)
-    : QDialog(parent), source_(source), result_(source), onPreview_(std::move(onPreview)) {
+    : QDialog(parent), source_(source), onPreview_(std::move(onPreview)) {
     buttonRow_ = PreviewOkCancelRow(chkPreview_, btnOK_, btnCancel_);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
     // Unticking shows the untouched picture again (so OK then keeps it unchanged).
@@ -102,6 +102,10 @@ TPreviewDialog::TPreviewDialog(const TBitmap32& source, TPreview onPreview, QWid
 void TPreviewDialog::Recompute(bool always) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        // Computations may read the result as their starting point (colour balance
+        // works on it in place), so it starts as the source.
+        if (!computed_) result_ = source_;
+        computed_ = true;
         Compute(source_, result_);
     } catch (...) {
         QApplication::restoreOverrideCursor();

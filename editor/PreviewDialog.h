@@ -2,8 +2,9 @@
 // The base of the adjustment and filter dialogs that preview on the canvas, and the
 // small rows they are built from.
 //
-// A preview dialog gets a copy of the picture (its source) and the document's preview
-// callback. It keeps the source untouched, computes a result from it whenever a
+// A preview dialog gets the picture (its source, read-only, shared with the document
+// without a copy: it must outlive the dialog, as the runner's does) and the document's
+// preview callback. It keeps the source untouched, computes a result from it whenever a
 // setting changes and hands the result to the callback while Preview is ticked;
 // unticking shows the untouched source again. The runner undoes unless it ends with
 // OK (TPicDocument::RunPreviewDialog).
@@ -90,10 +91,13 @@ class TPreviewDialog : public QDialog {
     Q_OBJECT
 public:
     using TPreview = std::function<void(const TBitmap32& result)>;
+    // `source` is read, never copied: it must outlive the dialog.
     TPreviewDialog(const TBitmap32& source, TPreview onPreview, QWidget* parent = nullptr);
+    TPreviewDialog(TBitmap32&&, TPreview, QWidget* = nullptr) = delete;
 
     const TBitmap32& Source() const { return source_; }
-    const TBitmap32& Result() const { return result_; }
+    // The last computed result; the source until the first computation.
+    const TBitmap32& Result() const { return computed_ ? result_ : source_; }
 
 protected:
     // Writes the result of the current settings for `source` into `result`.
@@ -114,8 +118,10 @@ protected:
 
 private:
     QHBoxLayout* buttonRow_;
-    TBitmap32 source_;
+    const TBitmap32& source_;
+    // Made at the first computation: a dialog closed without a change costs no copy.
     TBitmap32 result_;
+    bool computed_ = false;
     TPreview onPreview_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "Bitmap32.h"
+#include "FramedPicture.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -16,32 +17,6 @@ class QSpinBox;
 namespace pixmora {
 
 class TColorButton;
-
-enum TFrameCorner { fcRound = 0, fcBevel = 1, fcInnerRound = 2, fcInnerLine = 3 };
-enum TFrameDash {
-    fdSolid = 0,
-    fdDash = 1,
-    fdDot = 2,
-    fdDashDot = 3,
-    fdDashDotDot = 4,
-    fdCustom = 5
-};
-
-struct TFrameOptions {
-    int width = 20;
-    TFrameCorner corner = fcRound;
-    TFrameDash dash = fdSolid;
-    int xRadius = 0;
-    int yRadius = 0;
-    bool fillWithPicture = false;
-    TColor32 color = clWhite32;
-    const TBitmap32* brush = nullptr; // tiled from the top-left corner when used
-};
-
-// The framed picture: (source width + w) × (source height + w), transparent, the
-// source at (w / 2, w / 2), and the outline of the whole rectangle stroked w wide
-// centred on the edge.
-TBitmap32 MakeFramedPicture(const TBitmap32& source, const TFrameOptions& options);
 
 // Modal "Add Frame" dialog. Every change recomputes the result and hands it to the
 // preview callback (the editor shows it in the document).

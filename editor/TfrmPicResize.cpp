@@ -2,6 +2,7 @@
 
 #include "Bitmap32.h"
 #include "Language.h"
+#include "PixelRect.h"
 #include "QtText.h"
 
 #include <QCheckBox>
@@ -365,9 +366,7 @@ void TfrmPicResize::ApplyCrop() {
         std::clamp(RoundInt((c.top() + c.height()) / previewScale_), y0, picture_.Height());
     CancelCrop();
     if (x1 <= x0 || y1 <= y0) return;
-    TSceneBitmap cut;
-    cut.AssignImage(picture_.Image().copy(x0, y0, x1 - x0, y1 - y0));
-    SetPicture(cut);
+    SetPicture(CutRect(picture_, {x0, y0, x1, y1}));
 }
 
 bool TfrmPicResize::Execute(QWidget* parent, TSceneBitmap& picture, bool ownSize) {

@@ -4,6 +4,7 @@
 #include "EffectBrush.h"
 #include "ImageView.h"
 #include "Language.h"
+#include "PixelRect.h"
 #include "QtText.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace pixmora {
 
@@ -188,12 +190,14 @@ TfrmSoftfocus::TfrmSoftfocus(QWidget* parent) : QDialog(parent) {
 bool TfrmSoftfocus::LoadImage(const TBitmap32& picture) {
     try {
         if (picture.PixelCount() > MaxBrushPixels()) throw std::bad_alloc();
-        TBitmap32 opaque(picture.Width(), picture.Height());
-        for (std::size_t i = 0; i < picture.PixelCount(); ++i)
-            opaque.Bits()[i] = picture.Bits()[i] | 0xFF000000u;
+        TBitmap32 opaque = picture;
+        MakeOpaque(opaque);
         TBusyCursor busy;
         blur_.SetSource(opaque);
-        view_->Bitmap().Assign(opaque);
+        // The view takes the copy itself: one picture-sized buffer less.
+        TBitmap32& shown = view_->Bitmap();
+        shown = std::move(opaque);
+        shown.Changed();
     } catch (const std::bad_alloc&) {
         blur_.SetSource(TBitmap32());
         view_->Bitmap().SetSize(0, 0);

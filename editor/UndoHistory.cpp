@@ -77,4 +77,10 @@ bool TUndoHistory::Pop(TSceneBitmap& picture) {
     return loaded;
 }
 
+void TUndoHistory::Discard() {
+    if (paths_.empty()) return;
+    std::remove(paths_.back().c_str());
+    paths_.pop_back();
+}
+
 } // namespace pixmora

@@ -29,6 +29,9 @@ public:
     // when the list was empty or the file could not be read; the picture is then left
     // as it was (the path is still removed).
     bool Pop(TSceneBitmap& picture);
+    // Takes the newest path off the list and removes its file without reading it: the
+    // caller has the picture as it was already (a cancelled dialog).
+    void Discard();
 
     bool Empty() const { return paths_.empty(); }
     int Count() const { return int(paths_.size()); }

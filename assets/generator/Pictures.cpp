@@ -1,6 +1,7 @@
 // Single pictures: the effect-thumbnail sample photo, the rainbow and sun-flare
 // overlays, the three frame masks of the photo effects and the colour chart.
 #include "Generators.h"
+#include "PixelRect.h"
 
 #include <QLinearGradient>
 #include <QRadialGradient>
@@ -124,8 +125,7 @@ TBitmap32 DrawSamplePhoto() {
         }
     });
     TBitmap32 photo = Downsample(big, k);
-    for (std::size_t i = 0; i < photo.PixelCount(); ++i)
-        photo.Bits()[i] |= 0xFF000000u;
+    MakeOpaque(photo);
     return photo;
 }
 

@@ -2,6 +2,7 @@
 // seam by construction: noise is periodic over the tile, shapes are drawn wrapped
 // round its edges, and regular patterns have periods that divide the tile size.
 #include "Generators.h"
+#include "PixelRect.h"
 
 #include <functional>
 
@@ -738,8 +739,7 @@ Entries TexturePack() {
 #pragma omp parallel for schedule(dynamic)
     for (int i = 0; i < int(catalogue.size()); ++i) {
         TBitmap32 t = catalogue[std::size_t(i)].make();
-        for (std::size_t k = 0; k < t.PixelCount(); ++k)
-            t.Bits()[k] |= 0xFF000000u;
+        MakeOpaque(t);
         out[std::size_t(i)] = EncodeJpeg(t, 85);
     }
     for (std::size_t i = 0; i < catalogue.size(); ++i)

@@ -132,3 +132,24 @@ TEST(Shots, Editor) {
     ctx.hide();
     w.close();
 }
+
+// The picture after Add Shadow, fitted into the window.
+TEST(Shots, EditorShadow) {
+    const QString dir = qEnvironmentVariable("PIXMORA_SHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP();
+    TfrmPicDesigner w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    TSceneBitmap photo;
+    if (!LoadPictureFile("/tmp/shots/photo.jpg", photo)) {
+        photo.SetSize(640, 420);
+        for (int y = 0; y < photo.Height(); ++y)
+            for (int x = 0; x < photo.Width(); ++x)
+                photo.SetPixel(x, y, Color32(uint8_t(x * 255 / 640), uint8_t(y * 255 / 420), 160));
+    }
+    w.LoadDocument(photo, true);
+    w.AddShadow();
+    w.AutoZoomCanvas();
+    QTest::qWait(700);
+    w.grab().save(dir + "/editor-shadow" + qEnvironmentVariable("PIXMORA_SHOT_TAG") + ".png");
+}

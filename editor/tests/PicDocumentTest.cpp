@@ -122,6 +122,80 @@ TEST_F(PicDocumentTest, WorkImageDialogCancelRestoresExactlyAlphaIncluded) {
     }
 }
 
+// The preview dialog reads the picture's own buffer (no copy); writing to the picture
+// meanwhile leaves the dialog's source alone; Cancel gives back the exact picture and
+// drops the snapshot file, OK keeps an exact snapshot for undo.
+TEST_F(PicDocumentTest, PreviewDialogSharesThePictureAndCancelDropsTheSnapshot) {
+    TPicDocument doc;
+    const TSceneBitmap original = Gradient(9, 7, 0x42000000u);
+    doc.ReplacePicture(original);
+    const QDir folder(QString::fromStdString(doc.UndoFolder()));
+    doc.RunPreviewDialog([&](const TBitmap32& source, const TPicDocument::TPreview& preview) {
+        EXPECT_EQ(static_cast<const void*>(source.Bits()),
+                  static_cast<const void*>(doc.Picture().Image().constBits()));
+        EXPECT_EQ(folder.entryList(QDir::Files).size(), 1);
+        doc.Picture().SetPixel(3, 2, 0xFF0000FFu); // copies first: the source stays
+        EXPECT_EQ(source.Pixel(3, 2), original.Pixel(3, 2));
+        preview(TBitmap32(source.Width(), source.Height(), 0xFF00FF00u));
+        preview(TBitmap32(source.Width(), source.Height(), 0xFF00FFFFu));
+        EXPECT_EQ(doc.Picture().Pixel(3, 2), 0xFF00FFFFu);
+        return false;
+    });
+    EXPECT_EQ(doc.Picture().Image(), original.Image());
+    EXPECT_EQ(doc.UndoCount(), 0);
+    EXPECT_TRUE(folder.entryList(QDir::Files).isEmpty());
+
+    doc.RunPreviewDialog([&](const TBitmap32& source, const TPicDocument::TPreview& preview) {
+        preview(TBitmap32(source.Width(), source.Height(), 0xFF00FF00u));
+        return true;
+    });
+    EXPECT_EQ(doc.Picture().Pixel(0, 0), 0xFF00FF00u);
+    doc.UndoLastEdit();
+    EXPECT_EQ(doc.Picture().Image(), original.Image());
+}
+
+// A dialog that obtained its picture (no snapshot: nothing to undo) still ends Cancel
+// with that picture, not with its last preview.
+TEST_F(PicDocumentTest, PreviewCancelWithoutSnapshotRestoresTheObtainedPicture) {
+    TPicDocument doc;
+    const TSceneBitmap obtained = Gradient(5, 4, 0x80000000u);
+    doc.obtainPicture = [&] {
+        doc.Picture().Assign(obtained);
+        return true;
+    };
+    doc.RunPreviewDialog([&](const TBitmap32& source, const TPicDocument::TPreview& preview) {
+        preview(TBitmap32(source.Width(), source.Height(), 0xFF00FF00u));
+        return false;
+    });
+    EXPECT_EQ(doc.Picture().Image(), obtained.Image());
+    EXPECT_EQ(doc.UndoCount(), 0);
+}
+
+// Whatever writes to the picture while a work-image dialog runs, Cancel gives back the
+// picture as it was; edits stacked on the dialog's snapshot are undone by the history.
+TEST_F(PicDocumentTest, WorkImageCancelRestoresAfterWritesAndStackedEdits) {
+    TPicDocument doc;
+    const TSceneBitmap original = Gradient(8, 5, 0x21000000u);
+    doc.ReplacePicture(original);
+    doc.RunWorkImageDialog([&](TBitmap32&) {
+        doc.Picture().Fill(0xFFFFFFFFu);
+        return false;
+    });
+    EXPECT_EQ(doc.Picture().Image(), original.Image());
+    EXPECT_EQ(doc.UndoCount(), 0);
+
+    doc.RunWorkImageDialog([&](TBitmap32&) {
+        EXPECT_TRUE(doc.PrepareEdit());
+        doc.ReplacePicture(Filled(original, 0xFF0000FFu));
+        return false;
+    });
+    // The newest snapshot (the stacked edit's) is taken back, as before.
+    EXPECT_EQ(doc.Picture().Image(), original.Image());
+    EXPECT_EQ(doc.UndoCount(), 1);
+    doc.UndoLastEdit();
+    EXPECT_EQ(doc.Picture().Image(), original.Image());
+}
+
 TEST_F(PicDocumentTest, RollBackReturnsToThePictureOfAnEarlierHistoryLength) {
     TPicDocument doc;
     const TSceneBitmap original = Gradient(5, 5);

@@ -1,5 +1,6 @@
 #include "EffectCatalogue.h"
 
+#include "PixelRect.h"
 #include "Recipes.h"
 
 #include <cstdint>
@@ -41,8 +42,7 @@ TBitmap32 ApplyEffectByName(const TBitmap32& picture, const std::string& name,
     TBitmap32 copy = picture;
     if (const TLook* look = FindLook(name)) look->Run(copy, random);
     // The result is a 24-bit picture: alpha is dropped.
-    for (size_t i = 0; i < copy.PixelCount(); ++i)
-        copy.Bits()[i] |= 0xFF000000u;
+    MakeOpaque(copy);
     return copy;
 }
 

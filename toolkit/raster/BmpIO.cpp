@@ -6,6 +6,7 @@
 // offset in the file is checked against the data before it is used.
 
 #include "Bitmap32.h"
+#include "PixelRect.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -257,10 +258,8 @@ bool DecodeRows(const Reader& r, const Header& h, const std::array<TColor32, 256
         }
     }
     // Plain 32-bit files often leave the fourth byte 0: that means "no alpha".
-    if (alpha.Valid() && !anyAlpha && !explicitAlpha) {
-        for (std::size_t i = 0; i < out.PixelCount(); ++i)
-            out.Bits()[i] |= 0xFF000000u;
-    }
+    if (alpha.Valid() && !anyAlpha && !explicitAlpha)
+        MakeOpaque(std::span<TColor32>(out.Bits(), out.PixelCount()));
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "QtBridge.h"
+#include "PixelRect.h"
 
 #include <QPainter>
 
@@ -47,9 +48,7 @@ void AssignFromImage(TBitmap32& bitmap, const QImage& image) {
         TColor32* row = bitmap.ScanLine(y);
         std::memcpy(row, converted.constScanLine(y), std::size_t(converted.width()) * 4);
         // RGB32 promises 0xFF there but images wrapping foreign memory may not keep it.
-        if (!alpha)
-            for (int x = 0; x < converted.width(); ++x)
-                row[x] |= 0xFF000000u;
+        if (!alpha) MakeOpaque(std::span<TColor32>(row, std::size_t(converted.width())));
     }
     bitmap.Changed();
     bitmap.EndUpdate();

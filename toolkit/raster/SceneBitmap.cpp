@@ -57,12 +57,17 @@ void TSceneBitmap::Assign(const TSceneBitmap& other) {
 }
 
 void TSceneBitmap::AssignFrom(const TBitmap32& source) {
+    // A same-size buffer nobody else holds is written over instead of allocating
+    // another one (a dialog's every preview lands here). One that another image holds
+    // is left alone; a read-only one is copied by the first write, as always.
+    const bool reuse = !image_.isNull() && image_.isDetached() && width_ == source.Width() &&
+                       height_ == source.Height();
     width_ = source.Width();
     height_ = source.Height();
     if (source.Empty()) {
         image_ = QImage();
     } else {
-        image_ = QImage(width_, height_, QImage::Format_ARGB32);
+        if (!reuse) image_ = QImage(width_, height_, QImage::Format_ARGB32);
         for (int y = 0; y < height_; ++y)
             std::memcpy(ScanLine(y), source.ScanLine(y), std::size_t(width_) * 4);
     }

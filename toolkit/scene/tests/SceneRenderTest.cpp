@@ -1,4 +1,5 @@
 // Rendering of every kind and effect against small expected pictures.
+#include "PictureShadow.h"
 #include "Scene.h"
 
 #include <QPainter>
@@ -433,6 +434,47 @@ TEST(SceneEffects, CachedDrawingFollowsChanges) {
         p2.end();
         EXPECT_EQ(moved, fresh) << x;
     }
+}
+
+} // namespace
+} // namespace pixmora
+
+namespace pixmora {
+namespace {
+
+TSceneBitmap Gradient(int w, int h) {
+    TSceneBitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.SetPixel(x, y, 0xFF000000u | TColor32((x * 5) << 16 | (y * 7) << 8 | 0x40));
+    return b;
+}
+
+TEST(PictureShadow, GrowsByTwiceTheDistance) {
+    struct {
+        int w, h, ew, eh;
+    } cases[] = {
+        {800, 400, 820, 420}, {600, 400, 610, 410}, {601, 300, 611, 310}, {601, 301, 621, 321}};
+    for (const auto& c : cases) {
+        const TSceneBitmap r = PictureWithShadow(TSceneBitmap(c.w, c.h, 0xFF808080u));
+        EXPECT_EQ(r.Width(), c.ew) << c.w << "x" << c.h;
+        EXPECT_EQ(r.Height(), c.eh) << c.w << "x" << c.h;
+    }
+}
+
+// The picture sits at (d, d) unchanged, the shadow falls below and to the right of it,
+// the far corners stay clear.
+TEST(PictureShadow, PictureAtDistanceShadowBelowRight) {
+    const TSceneBitmap pic = Gradient(40, 30);
+    const TSceneBitmap r = PictureWithShadow(pic);
+    ASSERT_EQ(r.Width(), 50);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(r.Pixel(x + 5, y + 5), pic.Pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(r.Pixel(1, 1) >> 24, 0u);
+    EXPECT_GT(r.Pixel(47, 37) >> 24, 0u);
+    EXPECT_EQ(r.Pixel(47, 37) & 0x00FFFFFFu, 0u); // black
+    EXPECT_EQ(r.Pixel(49, 0) >> 24, 0u);
 }
 
 } // namespace
