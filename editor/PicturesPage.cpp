@@ -14,10 +14,10 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
 #include <QListWidget>
 #include <QPainter>
-#include <QEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -252,8 +252,7 @@ void TPicturesPage::UpdateGrid() {
     // take a little less than the full width.
     const int columnWidth = std::max(24, (listPictures_->viewport()->width() - 2) / 3);
     listPictures_->setGridSize(QSize(columnWidth, cell_.height() + 6));
-    listPictures_->setIconSize(
-        QSize(std::min(cell_.width(), columnWidth - 6), cell_.height()));
+    listPictures_->setIconSize(QSize(std::min(cell_.width(), columnWidth - 6), cell_.height()));
 }
 
 void TPicturesPage::Finish() {
