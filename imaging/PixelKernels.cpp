@@ -113,10 +113,6 @@ void WarpNearestRow(const TColor32* src, int w, int h, const std::int32_t* field
     PIXMORA_DISPATCH(WarpNearestRow, src, w, h, field, x0, y, n, s, out);
 }
 
-void SaturateHlsRow(const HlsSaturationTable& table, const TColor32* src, TColor32* dst, int n) {
-    PIXMORA_DISPATCH(SaturateHlsRow, table, src, dst, n);
-}
-
 void SaturateHlsTwiceRow(const HlsSaturationTwiceTable& table, const TColor32* src, TColor32* dst,
                          int n) {
     PIXMORA_DISPATCH(SaturateHlsTwiceRow, table, src, dst, n);

@@ -59,7 +59,8 @@ void HslIntRelightRow(const TColor32* src, const std::uint8_t* light, TColor32* 
 void WarpNearestRow(const TColor32* src, int w, int h, const std::int32_t* field, int x0, int y,
                     int n, double s, TColor32* out);
 
-// The tables of SaturateHlsRow for one saturation shift ds. Lightness and saturation
+// The tables of one integer-HLS saturation step by ds (what HlsSaturationTwiceTable is
+// built from). Lightness and saturation
 // depend only on a colour's largest and smallest channel, and HLSToColor puts one channel
 // on a ramp between m1 and m2 and the other two at m1 and m2: so the bytes it can give are
 // tabulated per (max, min) pair, and per hue where each of them goes.
@@ -80,9 +81,6 @@ private:
     std::vector<std::uint8_t> pairs_;
     std::array<std::uint32_t, 361> hues_;
 };
-// HlsRow(src, nullptr, src, dst, n, 0, 0, table.Shift()) by those tables: only the hue
-// is computed per pixel. src may equal dst.
-void SaturateHlsRow(const HlsSaturationTable& table, const TColor32* src, TColor32* dst, int n);
 
 // Two saturation steps by ds in one table. The first step's result depends only on the
 // (max, min) pair and the hue, and so does the second's: per pair and ramp position t the

@@ -778,21 +778,6 @@ void WarpNearestRow(const TColor32* src, int w, int h, const std::int32_t* field
 // ---------------------------------------------------------------------------------------
 // Integer HLS saturation by tables.
 
-// Four bytes from base + offset[i] in each lane.
-template <int Bytes> inline VU GatherWords(const std::uint8_t* base, VI offset) {
-    const int* table = reinterpret_cast<const int*>(base);
-    if constexpr (Bytes == 64) {
-        return (VU)_mm256_i32gather_epi32(table, (__m256i)offset, 1);
-    } else if constexpr (Bytes == 32) {
-        return (VU)_mm_i32gather_epi32(table, (__m128i)offset, 1);
-    } else {
-        VU r;
-        for (int i = 0; i < kLanes; ++i)
-            __builtin_memcpy(&r[i], base + offset[i], 4);
-        return r;
-    }
-}
-
 // x / 255 for whole x in 0…255, bit for bit, without a division.
 inline VD Div255(VD x) {
     const VD q = x * (1.0 / 255.0);
@@ -811,30 +796,6 @@ inline VI HlsHue(VI ri, VI gi, VI bi, VI mx, VI mn) {
     h = h < 0.0 ? h + 360.0 : h;
     const VI hue = __builtin_convertvector((h + 6755399441055744.0) - 6755399441055744.0, VI);
     return grey ? VI{} : hue;
-}
-
-void SaturateHlsRow(const HlsSaturationTable& table, const TColor32* src, TColor32* dst, int n) {
-    const std::uint8_t* pairs = table.Pairs();
-    const std::uint8_t* hues = reinterpret_cast<const std::uint8_t*>(table.Hues());
-    int i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        const VU p = Load<VU>(src + i);
-        const VI ri = Channel(p, 16), gi = Channel(p, 8), bi = Channel(p, 0);
-        const VI mx = Max(Max(ri, gi), bi), mn = Min(Min(ri, gi), bi);
-        const VI hue = HlsHue(ri, gi, bi, mx, mn);
-        const VU code = GatherWords<kVectorBytes>(hues, hue * 4);
-        const VI at = (((mx * (mx + 1)) >> 1) + mn) * HlsSaturationTable::kPairBytes;
-        const VU ends = GatherWords<kVectorBytes>(pairs, at);
-        const VU ramp = GatherWords<kVectorBytes>(pairs, at + 2 + (VI)(code & 0xFF)) & 0xFF;
-        Store(dst + i, (p & 0xFF000000u) | ((ends & 0xFF) << ((code >> 8) & 0xFF)) |
-                           (((ends >> 8) & 0xFF) << ((code >> 16) & 0xFF)) |
-                           (ramp << (code >> 24)));
-    }
-    for (; i < n; ++i) {
-        const THLSi x = ColorToHLS(src[i]);
-        dst[i] =
-            HLSToColor(AlphaComponent(src[i]), x.h, x.l, ClampRange(x.s + table.Shift(), 1, 255));
-    }
 }
 
 // Words of a table by separate loads: here a gather instruction costs more than its

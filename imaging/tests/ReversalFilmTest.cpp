@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,34 +21,34 @@ TColor32 Reference(TColor32 c, int ds) {
     return HLSToColor(AlphaComponent(c), x.h, x.l, ClampRange(x.s + ds, 1, 255));
 }
 
-// Every colour (alphas varied along the way) at each instruction set with the shift the
-// film uses; other shifts on every pair of largest and smallest channel. Rows of 65539
-// pixels also run each set's scalar end.
-TEST(HlsSaturation, EqualsTheRoundTripForEveryColour) {
-    const std::vector<std::string> sets = test::SimdLevelsToTest();
-    std::vector<TColor32> row(65539), out(row.size()), want(row.size());
+// One step's tables, read as their layout says, give the round trip: every colour
+// (alphas varied along the way) at the shift the film uses, other shifts on every pair of
+// largest and smallest channel.
+TEST(HlsSaturation, OneStepTablesEqualTheRoundTripForEveryColour) {
     for (int ds : {15, -40, 0, 255}) {
         const pixelkernels::HlsSaturationTable table(ds);
+        const auto byTable = [&](TColor32 c) {
+            const int r = RedComponent(c), g = GreenComponent(c), b = BlueComponent(c);
+            const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
+            const std::uint32_t code = table.Hues()[ColorToHLS(c).h];
+            const std::uint8_t* pair =
+                table.Pairs() +
+                (mx * (mx + 1) / 2 + mn) * pixelkernels::HlsSaturationTable::kPairBytes;
+            return (c & 0xFF000000u) | TColor32(pair[0]) << ((code >> 8) & 0xFF) |
+                   TColor32(pair[1]) << ((code >> 16) & 0xFF) |
+                   TColor32(pair[2 + (code & 0xFF)]) << (code >> 24);
+        };
         const int step = ds == 15 ? 1 : 17;
-        for (int r = 0; r < 256; r += ds == 15 ? 1 : 5) {
-            for (std::size_t i = 0; i < row.size(); ++i) {
+        for (int r = 0; r < 256; r += ds == 15 ? 1 : 5)
+            for (std::size_t i = 0; i < 65539; ++i) {
                 const std::uint32_t gb = std::uint32_t(i * std::size_t(step)) & 0xFFFF;
-                row[i] = Color32(r, int(gb >> 8), int(gb & 255), int(i * 7) & 255);
-                want[i] = Reference(row[i], ds);
+                const TColor32 c = Color32(r, int(gb >> 8), int(gb & 255), int(i * 7) & 255);
+                const TColor32 want = Reference(c, ds);
+                if (byTable(c) != want)
+                    FAIL() << "ds " << ds << " colour " << std::hex << c << " gives " << byTable(c)
+                           << " not " << want;
             }
-            for (const std::string& set : sets) {
-                simd::SetLevel(set.c_str());
-                pixelkernels::SaturateHlsRow(table, row.data(), out.data(), int(row.size()));
-                for (std::size_t i = 0; i < row.size(); ++i)
-                    if (out[i] != want[i]) {
-                        simd::SetLevel("best");
-                        FAIL() << set << " ds " << ds << " colour " << std::hex << row[i]
-                               << " gives " << out[i] << " not " << want[i];
-                    }
-            }
-        }
     }
-    simd::SetLevel("best");
 }
 
 // Both of the film's saturation steps by one table: every colour at each instruction set,
